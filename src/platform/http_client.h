@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QCoro/QCoroTask>
-
 #include <stdexcept>
 #include <string>
 #include <string_view>
