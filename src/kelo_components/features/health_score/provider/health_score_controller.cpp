@@ -1,0 +1,63 @@
+#include "kelo_components/features/health_score/provider/health_score_controller.h"
+
+#include "kelo_components/features/health_score/data/health_score_repository.h"
+#include "kelo_components/persistence/module_keys.h"
+
+#include <string>
+#include <utility>
+
+namespace kelo::health_score {
+
+namespace {
+
+// More flags than this and the screen starts collapsed, showing kCollapsedCount.
+constexpr std::size_t kShowAllUpTo = 4;
+constexpr std::size_t kCollapsedCount = 3;
+
+std::string userIdOf(const components::ModuleKeys& keys) {
+    return keys.userId;
+}
+
+QCoro::Task<HealthScoreState> load(reactive::Ref ref,
+                                   std::shared_ptr<HealthScoreController::FlagLists> lists) {
+    const std::string userId = ref.watch(components::moduleKeysManagerProvider.select(&userIdOf));
+    const auto repository = ref.watch(healthScoreRepositoryProvider);
+    // One after the other: a failed score read means the flags are never asked for.
+    const int score = co_await repository->getUserHealthScore(userId);
+    std::vector<UserBodyFlag> flags = co_await repository->getUserBodyFlags(userId);
+    if (!ref.mounted()) {
+        // Superseded: the container drops this result, and the lists must not grow by it.
+        co_return HealthScoreState{};
+    }
+
+    auto& original = lists->originalUserBodyFlags;
+    original.insert(original.end(), flags.begin(), flags.end());
+    const auto shown = original.size() <= kShowAllUpTo ? original.end() : original.begin() + kCollapsedCount;
+    lists->shortList.insert(lists->shortList.end(), original.begin(), shown);
+
+    co_return HealthScoreState{
+        .score = score,
+        .userBodyFlags = lists->shortList,
+        .totalBodyFlags = static_cast<int>(original.size()),
+    };
+}
+
+} // namespace
+
+QCoro::Task<HealthScoreState> HealthScoreController::build(reactive::Ref ref) {
+    return load(std::move(ref), m_lists);
+}
+
+void HealthScoreController::setList(bool showAll) {
+    const HealthScoreState& current = state().value();
+    setState(reactive::AsyncValue<HealthScoreState>::data({
+        .score = current.score,
+        .userBodyFlags = showAll ? m_lists->originalUserBodyFlags : m_lists->shortList,
+        .totalBodyFlags = current.totalBodyFlags,
+    }));
+}
+
+const reactive::AsyncNotifierProvider<HealthScoreController>
+    healthScoreControllerProvider({.autoDispose = true, .name = "healthScoreControllerProvider"});
+
+} // namespace kelo::health_score
