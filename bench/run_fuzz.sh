@@ -1,18 +1,25 @@
 #!/bin/sh
-# Builds the decoder fuzz target with clang into build-fuzz/ and runs it for SECONDS
-# (default 60). The corpus grows in build-fuzz/fuzz-corpus/ and is reused by later runs;
-# a crashing input is written to build-fuzz/ and its name printed.
+# Builds a fuzz target with clang into build-fuzz/ (or $KELO_FUZZ_BUILD_DIR) and runs it
+# for SECONDS (default 60). TARGET is "decoders" (every service decoder, the default) or
+# "getresult" (the host's "getResult" handler with a fake service). Each target's corpus
+# grows in build-fuzz/<target>-corpus/ and is reused by later runs; a crashing input is
+# written to build-fuzz/ and its name printed.
 set -eu
 
-seconds=${1:-60}
+target=${1:-decoders}
+seconds=${2:-60}
+case "$target" in
+  decoders|getresult) ;;
+  *) echo "usage: $0 [decoders|getresult] [seconds]" >&2; exit 2 ;;
+esac
 root=$(cd "$(dirname "$0")/.." && pwd)
-build="$root/build-fuzz"
+build="${KELO_FUZZ_BUILD_DIR:-$root/build-fuzz}"
 
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DKELO_BUILD_FUZZ=ON -DKELO_BUILD_TESTS=OFF >/dev/null
-cmake --build "$build" --target fuzz_decoders
+cmake --build "$build" --target "fuzz_$target"
 
-mkdir -p "$build/fuzz-corpus"
+mkdir -p "$build/$target-corpus"
 cd "$build"
-exec ./bench/fuzz_decoders "$build/fuzz-corpus" "$root/bench/fuzz/seeds" \
-    -dict="$root/bench/fuzz/decoders.dict" -max_total_time="$seconds" -print_final_stats=1
+exec "./bench/fuzz_$target" "$build/$target-corpus" "$root/bench/fuzz/${target}_seeds" \
+    -dict="$root/bench/fuzz/$target.dict" -max_total_time="$seconds" -print_final_stats=1

@@ -1,0 +1,174 @@
+#include "automation_protocol.h"
+
+#include <charconv>
+#include <nlohmann/json.hpp>
+#include <utility>
+
+namespace kelo::host {
+
+namespace {
+
+struct Command {
+    std::string name;
+    std::string rest; // everything after the first space
+};
+
+Command parse(const std::string& line) {
+    const auto space = line.find(' ');
+    if (space == std::string::npos)
+        return {line, {}};
+    return {line.substr(0, space), line.substr(space + 1)};
+}
+
+std::string unescapeText(const std::string& text) {
+    std::string result;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\\' && i + 1 < text.size() && text[i + 1] == 'n') {
+            result += '\n';
+            ++i;
+        } else {
+            result += text[i];
+        }
+    }
+    return result;
+}
+
+// Replies are single lines whatever the message holds.
+std::string oneLine(std::string text) {
+    for (char& c : text) {
+        if (c == '\n' || c == '\r')
+            c = ' ';
+    }
+    return text;
+}
+
+template <typename Number>
+std::optional<Number> number(const std::string& text) {
+    Number value{};
+    const auto* end = text.data() + text.size();
+    const auto [last, error] = std::from_chars(text.data(), end, value);
+    if (error != std::errc() || last != end || text.empty())
+        return std::nullopt;
+    return value;
+}
+
+std::string jsonArray(const std::vector<std::string>& items) {
+    nlohmann::json array = nlohmann::json::array();
+    for (const auto& item : items)
+        array.push_back(item);
+    // Shown texts may hold anything; invalid UTF-8 must not stop the reply.
+    return array.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+} // namespace
+
+AutomationSession::AutomationSession(AutomationTarget& target, platform::Clock& clock, Writer write)
+    : m_target(target)
+    , m_clock(clock)
+    , m_write(std::move(write)) {}
+
+void AutomationSession::handleLine(const std::string& rawLine) {
+    std::string line = rawLine;
+    while (!line.empty() && (line.back() == '\r' || line.back() == '\n'))
+        line.pop_back();
+    if (line.find_first_not_of(" \t") == std::string::npos)
+        return;
+    m_queue.push_back(std::move(line));
+    if (!m_busy)
+        next();
+}
+
+void AutomationSession::event(const std::string& text) {
+    m_write("event " + oneLine(text));
+}
+
+void AutomationSession::next() {
+    while (!m_busy && !m_queue.empty()) {
+        std::string line = std::move(m_queue.front());
+        m_queue.pop_front();
+        m_busy = true;
+        run(line);
+    }
+}
+
+void AutomationSession::reply(const std::string& line) {
+    m_busy = false;
+    m_write(oneLine(line));
+    // A command finished from inside a callback: go on once that callback has returned.
+    QMetaObject::invokeMethod(this, &AutomationSession::next, Qt::QueuedConnection);
+}
+
+void AutomationSession::run(const std::string& line) {
+    const auto [name, rest] = parse(line);
+    const auto usage = [this](const char* text) { reply(std::string("error bad-arguments usage: ") + text); };
+
+    if (name == "send") {
+        const Command call = parse(rest);
+        if (call.name.empty())
+            return usage("send <method> <argument>");
+        m_target.send(call.name, call.rest, [this](AutomationTarget::Answer answer) {
+            if (answer.success)
+                reply("ok");
+            else
+                reply("error " + (answer.errorCode.empty() ? std::string("error") : answer.errorCode) + " " +
+                      answer.errorMessage);
+        });
+    } else if (name == "wait-text") {
+        const Command args = parse(rest);
+        const auto timeout = number<std::int64_t>(args.name);
+        if (!timeout || *timeout < 0 || args.rest.empty())
+            return usage("wait-text <timeout-ms> <text>");
+        waitForText(unescapeText(args.rest), m_clock.now() + *timeout);
+    } else if (name == "tap-text" || name == "tap-name" || name == "double-tap-name") {
+        if (rest.empty())
+            return usage("tap-text <text> | tap-name <name> | double-tap-name <name>");
+        const std::string text = unescapeText(rest);
+        const bool found = name == "tap-text"   ? m_target.tapText(text)
+                           : name == "tap-name" ? m_target.tapName(text)
+                                                : m_target.doubleTapName(text);
+        reply(found ? "ok" : "not-found");
+    } else if (name == "drag-slider") {
+        const Command args = parse(rest);
+        const auto index = number<int>(args.name);
+        const auto value = number<double>(args.rest);
+        if (!index || *index < 0 || !value)
+            return usage("drag-slider <index> <value>");
+        reply(m_target.dragSlider(*index, *value) ? "ok" : "not-found");
+    } else if (name == "texts" && rest.empty()) {
+        reply("ok " + jsonArray(m_target.visibleTexts()));
+    } else if (name == "routes" && rest.empty()) {
+        reply("ok " + jsonArray(m_target.routes()));
+    } else if (name == "screenshot") {
+        if (rest.empty())
+            return usage("screenshot <path>");
+        const auto failure = m_target.screenshot(rest);
+        reply(failure ? "error screenshot " + *failure : "ok");
+    } else if (name == "sleep") {
+        const auto ms = number<std::int64_t>(rest);
+        if (!ms || *ms < 0)
+            return usage("sleep <ms>");
+        m_timer = m_clock.startTimer(*ms, [this] { reply("ok"); });
+    } else if (name == "lifecycle") {
+        if (rest != "paused" && rest != "resumed")
+            return usage("lifecycle paused|resumed");
+        m_target.setPaused(rest == "paused");
+        reply("ok");
+    } else if (name == "quit" && rest.empty()) {
+        reply("ok");
+        m_target.quit();
+    } else {
+        reply("error unknown-command " + name);
+    }
+}
+
+void AutomationSession::waitForText(std::string text, std::int64_t deadline) {
+    if (m_target.hasVisibleText(text))
+        return reply("ok");
+    if (m_clock.now() >= deadline)
+        return reply("timeout");
+    m_timer = m_clock.startTimer(
+        std::min(kPollMs, deadline - m_clock.now()),
+        [this, text = std::move(text), deadline]() mutable { waitForText(std::move(text), deadline); });
+}
+
+} // namespace kelo::host

@@ -1,0 +1,88 @@
+#pragma once
+
+#include "platform/clock.h"
+
+#include <QObject>
+#include <deque>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace kelo::host {
+
+// What the automation protocol drives: the module in its window.
+class AutomationTarget {
+public:
+    struct Answer {
+        bool success = true;
+        std::string errorCode;
+        std::string errorMessage;
+    };
+
+    virtual ~AutomationTarget() = default;
+    virtual void send(const std::string& method, const std::string& argument,
+                      std::function<void(Answer)> onAnswer) = 0;
+    virtual std::vector<std::string> visibleTexts() = 0;
+    virtual bool hasVisibleText(const std::string& text) = 0;
+    // False when no visible, enabled item matches.
+    virtual bool tapText(const std::string& text) = 0;
+    virtual bool tapName(const std::string& name) = 0;
+    virtual bool doubleTapName(const std::string& name) = 0;
+    virtual bool dragSlider(int index, double value) = 0;
+    virtual std::vector<std::string> routes() = 0;
+    // An error message, or nothing on success.
+    virtual std::optional<std::string> screenshot(const std::string& path) = 0;
+    virtual void setPaused(bool paused) = 0;
+    virtual void quit() = 0;
+};
+
+// The line protocol of `kelo_host --automation`. Each command line gets exactly one reply
+// line, starting with "ok", "error", "timeout" or "not-found"; commands run one after
+// the other, in the order received. Lines the session writes unasked start with "event ".
+//
+//   send <method> <argument to end of line>   ok | error <code> <message>
+//   wait-text <timeout-ms> <text>             ok | timeout
+//   tap-text <text> | tap-name <name>         ok | not-found
+//   double-tap-name <name>                    ok | not-found
+//   drag-slider <index> <value>               ok | not-found
+//   texts | routes                            ok <JSON array of strings>
+//   screenshot <path>                         ok | error screenshot <message>
+//   sleep <ms>                                ok
+//   lifecycle paused|resumed                  ok
+//   quit                                      ok, then the host exits
+//
+// In a text argument the two characters \n stand for a line break.
+class AutomationSession : public QObject {
+    Q_OBJECT
+public:
+    using Writer = std::function<void(const std::string& line)>;
+
+    AutomationSession(AutomationTarget& target, platform::Clock& clock, Writer write);
+
+    // Takes one line of input; blank lines are skipped.
+    void handleLine(const std::string& line);
+    // Writes "event <text>" at once, between replies.
+    void event(const std::string& text);
+
+    // Nothing running and nothing waiting.
+    bool idle() const { return !m_busy && m_queue.empty(); }
+
+    // How often wait-text looks again.
+    static constexpr std::int64_t kPollMs = 20;
+
+private:
+    void next();
+    void run(const std::string& line);
+    void reply(const std::string& line);
+    void waitForText(std::string text, std::int64_t deadline);
+
+    AutomationTarget& m_target;
+    platform::Clock& m_clock;
+    Writer m_write;
+    std::deque<std::string> m_queue;
+    bool m_busy = false;
+    platform::Timer m_timer;
+};
+
+} // namespace kelo::host

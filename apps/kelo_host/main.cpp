@@ -1,0 +1,138 @@
+// kelo_host: the reference host app. Opens the module in a phone-sized window (or
+// offscreen), hands it a configuration, prints what the module sends back and exits when
+// the module closes. With --automation it is driven line by line on stdin (see
+// automation_protocol.h).
+
+#include "automation_protocol.h"
+#include "kelo/module_host.h"
+#include "line_io.h"
+#include "module_target.h"
+#include "platform/qt/qt_clock.h"
+
+#include <QFile>
+#include <QGuiApplication>
+#include <QQuickWindow>
+#include <QTimer>
+#include <cstdio>
+#include <cstring>
+#include <optional>
+#include <string>
+
+namespace {
+
+struct HostOptions {
+    int width = 390;
+    int height = 844;
+    bool offscreen = false;
+    bool automation = false;
+    std::optional<std::string> configFile;
+};
+
+const char* const usage = "usage: kelo_host [--size WxH] [--offscreen] [--config FILE] [--automation]\n";
+
+std::optional<HostOptions> parseOptions(int argc, char** argv) {
+    HostOptions options;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--offscreen") {
+            options.offscreen = true;
+        } else if (arg == "--automation") {
+            options.automation = true;
+        } else if (arg == "--config" && i + 1 < argc) {
+            options.configFile = argv[++i];
+        } else if (arg == "--size" && i + 1 < argc) {
+            int width = 0;
+            int height = 0;
+            char extra = 0;
+            if (std::sscanf(argv[++i], "%dx%d%c", &width, &height, &extra) != 2 || width <= 0 ||
+                height <= 0 || width > 10000 || height > 10000)
+                return std::nullopt;
+            options.width = width;
+            options.height = height;
+        } else if (arg == "--help" || arg == "-h") {
+            std::fputs(usage, stdout);
+            std::exit(0);
+        } else {
+            return std::nullopt;
+        }
+    }
+    return options;
+}
+
+void quitSoon(int code) {
+    QMetaObject::invokeMethod(
+        qApp, [code] { QCoreApplication::exit(code); }, Qt::QueuedConnection);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const std::optional<HostOptions> options = parseOptions(argc, argv);
+    if (!options) {
+        std::fputs(usage, stderr);
+        return 2;
+    }
+    std::optional<QByteArray> config;
+    if (options->configFile) {
+        QFile file(QString::fromLocal8Bit(options->configFile->c_str()));
+        if (!file.open(QIODevice::ReadOnly)) {
+            std::fprintf(stderr, "kelo_host: cannot read %s\n", options->configFile->c_str());
+            return 2;
+        }
+        config = file.readAll();
+    }
+
+    // All of these must be in place before the application object exists.
+    if (qEnvironmentVariableIsEmpty("QT_MEDIA_BACKEND"))
+        qputenv("QT_MEDIA_BACKEND", "ffmpeg");
+    qputenv("QT_QUICK_CONTROLS_STYLE", "Basic");
+    if (options->offscreen)
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+
+    QGuiApplication app(argc, argv);
+    QGuiApplication::setApplicationName(QStringLiteral("kelo_host"));
+    kelo::ModuleHost module(kelo::ModuleHost::Options{.width = options->width, .height = options->height});
+
+    kelo::platform::QtClock clock;
+    std::unique_ptr<kelo::host::ModuleTarget> target;
+    std::unique_ptr<kelo::host::AutomationSession> session;
+    std::unique_ptr<kelo::host::LineReader> input;
+    QTimer drain;
+
+    if (options->automation) {
+        target = std::make_unique<kelo::host::ModuleTarget>(module, [] { quitSoon(0); });
+        session = std::make_unique<kelo::host::AutomationSession>(*target, clock, kelo::host::writeLine);
+        module.setOutboundHandler([&session](const std::string& method, const std::string& argument) {
+            session->event(method + " " + argument);
+        });
+        module.setCloseHandler([&session] { session->event("closed"); });
+        QObject::connect(module.window(), &QQuickWindow::frameSwapped, &app,
+                         [&session, sent = false]() mutable {
+                             if (!std::exchange(sent, true))
+                                 session->event("first-frame");
+                         });
+        // Once stdin is closed, the commands already given still run to the end.
+        QObject::connect(&drain, &QTimer::timeout, &app, [&session] {
+            if (session->idle())
+                QCoreApplication::exit(0);
+        });
+        input = std::make_unique<kelo::host::LineReader>(
+            0, [&session](const std::string& line) { session->handleLine(line); },
+            [&drain] { drain.start(20); });
+    } else {
+        module.setOutboundHandler([](const std::string& method, const std::string& argument) {
+            kelo::host::writeLine(method + " " + argument);
+        });
+        module.setCloseHandler([] { quitSoon(0); });
+    }
+
+    if (config) {
+        module.deliverMethodCall(
+            "getResult", config->toStdString(), [](const kelo::MethodCallAnswer& answer) {
+                if (!answer.success)
+                    std::fprintf(stderr, "kelo_host: the module refused the configuration: %s %s\n",
+                                 answer.errorCode.c_str(), answer.errorMessage.c_str());
+            });
+    }
+    return QGuiApplication::exec();
+}

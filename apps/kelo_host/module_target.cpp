@@ -1,0 +1,88 @@
+#include "module_target.h"
+
+#include <QImage>
+#include <QQuickItem>
+#include <QQuickWindow>
+
+namespace kelo::host {
+
+ModuleTarget::ModuleTarget(ModuleHost& module, std::function<void()> onQuit)
+    : m_module(module)
+    , m_scene(*module.window())
+    , m_onQuit(std::move(onQuit)) {}
+
+void ModuleTarget::send(const std::string& method, const std::string& argument,
+                        std::function<void(Answer)> onAnswer) {
+    m_module.deliverMethodCall(method, argument,
+                               [onAnswer = std::move(onAnswer)](const MethodCallAnswer& answer) {
+                                   onAnswer(Answer{answer.success, answer.errorCode, answer.errorMessage});
+                               });
+}
+
+std::vector<std::string> ModuleTarget::visibleTexts() {
+    std::vector<std::string> texts;
+    for (const auto& found : m_scene.visibleTexts())
+        texts.push_back(found.text.toStdString());
+    return texts;
+}
+
+bool ModuleTarget::hasVisibleText(const std::string& text) {
+    return m_scene.findText(QString::fromStdString(text)).item != nullptr;
+}
+
+bool ModuleTarget::tapText(const std::string& text) {
+    const auto found = m_scene.findText(QString::fromStdString(text));
+    if (!found.item)
+        return false;
+    m_scene.tap(found.sceneRect.center());
+    return true;
+}
+
+bool ModuleTarget::tapName(const std::string& name) {
+    const auto found = m_scene.findAccessibleName(QString::fromStdString(name));
+    if (!found.item)
+        return false;
+    m_scene.tap(found.sceneRect.center());
+    return true;
+}
+
+bool ModuleTarget::doubleTapName(const std::string& name) {
+    const auto found = m_scene.findAccessibleName(QString::fromStdString(name));
+    if (!found.item)
+        return false;
+    m_scene.doubleTap(found.sceneRect.center());
+    return true;
+}
+
+bool ModuleTarget::dragSlider(int index, double value) {
+    const auto sliders = m_scene.sliders();
+    if (index < 0 || static_cast<std::size_t>(index) >= sliders.size())
+        return false;
+    return m_scene.dragSlider(*sliders[static_cast<std::size_t>(index)].item, value);
+}
+
+std::vector<std::string> ModuleTarget::routes() {
+    return m_module.routeNames();
+}
+
+std::optional<std::string> ModuleTarget::screenshot(const std::string& path) {
+    QQuickWindow* window = m_module.window();
+    if (!window->isVisible())
+        return "the module's window is closed";
+    const QImage image = window->grabWindow();
+    if (image.isNull())
+        return "the window could not be captured";
+    if (!image.save(QString::fromStdString(path), "PNG"))
+        return "cannot write " + path;
+    return std::nullopt;
+}
+
+void ModuleTarget::setPaused(bool paused) {
+    m_module.setLifecycleState(paused ? AppLifecycleState::paused : AppLifecycleState::resumed);
+}
+
+void ModuleTarget::quit() {
+    m_onQuit();
+}
+
+} // namespace kelo::host

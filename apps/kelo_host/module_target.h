@@ -1,0 +1,35 @@
+#pragma once
+
+#include "automation_protocol.h"
+#include "kelo/module_host.h"
+#include "scene_inspector.h"
+
+#include <functional>
+
+namespace kelo::host {
+
+// The automation protocol's view of a running module and its window.
+class ModuleTarget final : public AutomationTarget {
+public:
+    ModuleTarget(ModuleHost& module, std::function<void()> onQuit);
+
+    void send(const std::string& method, const std::string& argument,
+              std::function<void(Answer)> onAnswer) override;
+    std::vector<std::string> visibleTexts() override;
+    bool hasVisibleText(const std::string& text) override;
+    bool tapText(const std::string& text) override;
+    bool tapName(const std::string& name) override;
+    bool doubleTapName(const std::string& name) override;
+    bool dragSlider(int index, double value) override;
+    std::vector<std::string> routes() override;
+    std::optional<std::string> screenshot(const std::string& path) override;
+    void setPaused(bool paused) override;
+    void quit() override;
+
+private:
+    ModuleHost& m_module;
+    SceneInspector m_scene;
+    std::function<void()> m_onQuit;
+};
+
+} // namespace kelo::host

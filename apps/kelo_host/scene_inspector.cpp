@@ -1,0 +1,173 @@
+#include "scene_inspector.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QMouseEvent>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <algorithm>
+#include <cmath>
+
+namespace kelo::host {
+
+namespace {
+
+bool isTextItem(const QQuickItem& item) {
+    return item.inherits("QQuickText") || item.inherits("QQuickTextInput") || item.inherits("QQuickTextEdit");
+}
+
+// Children in the order they are painted: by z, then by declaration.
+QList<QQuickItem*> paintOrder(const QQuickItem& item) {
+    QList<QQuickItem*> children = item.childItems();
+    std::stable_sort(children.begin(), children.end(),
+                     [](const QQuickItem* a, const QQuickItem* b) { return a->z() < b->z(); });
+    return children;
+}
+
+template <typename Visit>
+void walk(QQuickItem& item, QRectF clip, qreal opacity, Visit& visit) {
+    if (!item.isVisible())
+        return;
+    opacity *= item.opacity();
+    if (opacity < 0.01)
+        return;
+    const QRectF rect = item.mapRectToScene(QRectF(0, 0, item.width(), item.height()));
+    const QRectF shown = rect.intersected(clip);
+    visit(item, shown);
+    if (item.clip())
+        clip = shown;
+    for (QQuickItem* child : paintOrder(item))
+        walk(*child, clip, opacity, visit);
+}
+
+bool readingOrder(const SceneInspector::Found& a, const SceneInspector::Found& b) {
+    // Texts whose middles are this close share a line.
+    constexpr qreal lineTolerance = 4;
+    const qreal ay = a.sceneRect.center().y();
+    const qreal by = b.sceneRect.center().y();
+    if (std::abs(ay - by) > lineTolerance)
+        return ay < by;
+    return a.sceneRect.left() < b.sceneRect.left();
+}
+
+} // namespace
+
+template <typename Accept>
+std::vector<SceneInspector::Found> SceneInspector::collect(Accept accept) const {
+    std::vector<Found> found;
+    const QRectF windowRect(0, 0, m_window.width(), m_window.height());
+    auto visit = [&](QQuickItem& item, const QRectF& shown) {
+        if (shown.isEmpty())
+            return;
+        if (auto text = accept(item))
+            found.push_back(Found{&item, shown, *text});
+    };
+    walk(*m_window.contentItem(), windowRect, 1.0, visit);
+    return found;
+}
+
+QString SceneInspector::accessibleName(const QQuickItem& item) {
+    // Accessible.name lives in the attached object QML makes as a child of the item.
+    for (const QObject* child : item.children()) {
+        if (child->inherits("QQuickAccessibleAttached")) {
+            const QString name = child->property("name").toString();
+            if (!name.isEmpty())
+                return name;
+        }
+    }
+    if (item.inherits("QQuickAbstractButton"))
+        return item.property("text").toString();
+    return {};
+}
+
+std::vector<SceneInspector::Found> SceneInspector::visibleTexts() const {
+    auto texts = collect([](QQuickItem& item) -> std::optional<QString> {
+        if (!isTextItem(item))
+            return std::nullopt;
+        const QString text = item.property("text").toString();
+        return text.isEmpty() ? std::nullopt : std::optional(text);
+    });
+    std::stable_sort(texts.begin(), texts.end(), readingOrder);
+    return texts;
+}
+
+SceneInspector::Found SceneInspector::findText(const QString& text) const {
+    const auto matches = collect([&](QQuickItem& item) -> std::optional<QString> {
+        if (!isTextItem(item) || !item.isEnabled() || item.property("text").toString() != text)
+            return std::nullopt;
+        return text;
+    });
+    return matches.empty() ? Found{} : matches.back();
+}
+
+SceneInspector::Found SceneInspector::findAccessibleName(const QString& name) const {
+    const auto matches = collect([&](QQuickItem& item) -> std::optional<QString> {
+        if (!item.isEnabled() || accessibleName(item) != name)
+            return std::nullopt;
+        return name;
+    });
+    return matches.empty() ? Found{} : matches.back();
+}
+
+std::vector<SceneInspector::Found> SceneInspector::sliders() const {
+    auto found = collect([](QQuickItem& item) -> std::optional<QString> {
+        if (!item.inherits("QQuickSlider") || !item.isEnabled())
+            return std::nullopt;
+        return QString();
+    });
+    std::stable_sort(found.begin(), found.end(), readingOrder);
+    return found;
+}
+
+void SceneInspector::sendMouse(int type, QPointF scenePoint, bool pressed) {
+    const auto eventType = static_cast<QEvent::Type>(type);
+    const Qt::MouseButton button = Qt::LeftButton;
+    const Qt::MouseButtons buttons = pressed ? Qt::LeftButton : Qt::NoButton;
+    QMouseEvent event(eventType, scenePoint, scenePoint, m_window.mapToGlobal(scenePoint),
+                      eventType == QEvent::MouseMove ? Qt::NoButton : button, buttons, Qt::NoModifier);
+    // Gestures look at time stamps; each event must come later than the one before.
+    m_lastTimestamp = std::max(m_lastTimestamp + 1, QDateTime::currentMSecsSinceEpoch());
+    event.setTimestamp(static_cast<quint64>(m_lastTimestamp));
+    QCoreApplication::sendEvent(&m_window, &event);
+}
+
+void SceneInspector::tap(QPointF scenePoint) {
+    sendMouse(QEvent::MouseButtonPress, scenePoint, true);
+    sendMouse(QEvent::MouseButtonRelease, scenePoint, false);
+}
+
+void SceneInspector::doubleTap(QPointF scenePoint) {
+    // The sequence the platform delivers for a double click.
+    sendMouse(QEvent::MouseButtonPress, scenePoint, true);
+    sendMouse(QEvent::MouseButtonRelease, scenePoint, false);
+    sendMouse(QEvent::MouseButtonPress, scenePoint, true);
+    sendMouse(QEvent::MouseButtonDblClick, scenePoint, true);
+    sendMouse(QEvent::MouseButtonRelease, scenePoint, false);
+}
+
+bool SceneInspector::dragSlider(QQuickItem& slider, double value) {
+    auto* handle = slider.property("handle").value<QQuickItem*>();
+    if (!handle)
+        return false;
+    const double from = slider.property("from").toDouble();
+    const double to = slider.property("to").toDouble();
+    const double span = to - from;
+    const double position = span == 0 ? 0 : std::clamp((value - from) / span, 0.0, 1.0);
+    const qreal left = slider.property("leftPadding").toReal();
+    const qreal available = slider.property("availableWidth").toReal();
+
+    // The handle's middle travels from half a handle in from the left to half a handle in
+    // from the right.
+    const qreal travel = available - handle->width();
+    const QPointF start = handle->mapToScene(QPointF(handle->width() / 2, handle->height() / 2));
+    const QPointF end =
+        slider.mapToScene(QPointF(left + handle->width() / 2 + position * travel, slider.height() / 2));
+    constexpr int steps = 12;
+    sendMouse(QEvent::MouseButtonPress, start, true);
+    for (int i = 1; i <= steps; ++i)
+        sendMouse(QEvent::MouseMove, start + (end - start) * (static_cast<double>(i) / steps), true);
+    sendMouse(QEvent::MouseButtonRelease, end, false);
+    return true;
+}
+
+} // namespace kelo::host

@@ -1,0 +1,52 @@
+#ifndef KELO_KELO_MODULE_H
+#define KELO_KELO_MODULE_H
+
+/* Embedding the KELO SDK Module through a C ABI.
+ *
+ * Threading: every function, and every callback, runs on the thread of the Qt event loop;
+ * a QGuiApplication must exist before kelo_module_create. Strings passed in are UTF-8 and
+ * copied before the call returns; strings passed to callbacks are valid only during the
+ * callback. Every function accepts NULL handles and strings without failing. */
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+typedef struct kelo_module kelo_module;
+
+/* The module's answer to one delivered call. On success `error_code` and
+ * `error_message` are NULL. */
+typedef void (*kelo_answer_fn)(void* user_data, int success, const char* error_code,
+                               const char* error_message);
+/* A call from the module ("receiveResult" with the usage report JSON). */
+typedef void (*kelo_outbound_fn)(void* user_data, const char* method, const char* argument);
+/* The module closed its screen stack; destroying the module from here is fine. */
+typedef void (*kelo_close_fn)(void* user_data);
+
+enum kelo_lifecycle_state { KELO_LIFECYCLE_RESUMED = 0, KELO_LIFECYCLE_PAUSED = 1 };
+
+/* The channel name both sides use. */
+const char* kelo_module_channel_name(void);
+
+/* Creates the module in a window of width x height (non-positive: 390 x 844) and shows
+ * it. NULL when no QGuiApplication exists or the module cannot start. */
+kelo_module* kelo_module_create(int width, int height);
+void kelo_module_destroy(kelo_module* module);
+
+/* The module's QQuickWindow*, for hosts that place or capture it. */
+void* kelo_module_window(kelo_module* module);
+
+/* Delivers one call; `on_answer` (may be NULL) gets the answer, possibly later. A NULL
+ * method or argument is answered with the error "invalid-call". */
+void kelo_module_deliver_method_call(kelo_module* module, const char* method, const char* argument,
+                                     kelo_answer_fn on_answer, void* user_data);
+
+void kelo_module_set_outbound_handler(kelo_module* module, kelo_outbound_fn handler, void* user_data);
+void kelo_module_set_close_handler(kelo_module* module, kelo_close_fn handler, void* user_data);
+void kelo_module_set_lifecycle_state(kelo_module* module, enum kelo_lifecycle_state state);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif

@@ -1,0 +1,75 @@
+#pragma once
+
+// Embedding the KELO SDK Module in a Qt host app (C++). See kelo_module.h for the C ABI.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+class QQuickWindow;
+
+namespace kelo {
+
+namespace shell {
+class ModuleRuntime;
+}
+
+// The module's answer to one call: success, or an error code and message.
+struct MethodCallAnswer {
+    bool success = true;
+    std::string errorCode;
+    std::string errorMessage;
+};
+
+enum class AppLifecycleState { resumed, paused };
+
+// One module instance in its own full-screen window. Every call, and every callback, is
+// on the thread that runs the Qt event loop; a QGuiApplication must exist first.
+class ModuleHost {
+public:
+    struct Options {
+        int width = 390;
+        int height = 844;
+        bool showWindow = true;
+    };
+
+    ModuleHost();
+    explicit ModuleHost(Options options);
+    ~ModuleHost();
+    ModuleHost(const ModuleHost&) = delete;
+    ModuleHost& operator=(const ModuleHost&) = delete;
+
+    // The channel both sides name.
+    static const char* channelName();
+
+    QQuickWindow* window() const;
+
+    // Delivers one call ("getResult" with the configuration JSON as text). The answer
+    // may come after this returns (the module may first fetch its configuration).
+    void deliverMethodCall(const std::string& method, const std::string& argument,
+                           std::function<void(const MethodCallAnswer&)> onAnswer = {});
+
+    // The module's calls to the host ("receiveResult" with the usage report JSON as text),
+    // on a later turn of the event loop. A handler that throws answers the module with an
+    // error, which the module ignores.
+    void
+    setOutboundHandler(std::function<void(const std::string& method, const std::string& argument)> handler);
+
+    // The module has closed its screen stack (its window is hidden). Called on a later
+    // turn of the event loop, after the outbound calls made before closing; destroying
+    // the ModuleHost from here is fine.
+    void setCloseHandler(std::function<void()> handler);
+
+    // The host app going to the background and back.
+    void setLifecycleState(AppLifecycleState state);
+
+    // The route names of the module's navigation stack, bottom first.
+    std::vector<std::string> routeNames() const;
+
+private:
+    std::unique_ptr<shell::ModuleRuntime> m_runtime;
+    std::shared_ptr<const bool> m_alive = std::make_shared<const bool>(true);
+};
+
+} // namespace kelo

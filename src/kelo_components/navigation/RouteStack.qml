@@ -1,0 +1,109 @@
+import QtQuick
+import Kelo.Components
+
+// Draws a navigator's routes, bottom first. Each route gets a holder that makes its
+// screen with the route's arguments as initial properties; a screen the module does not
+// have yet is drawn by a placeholder naming the route. Pages cover the routes below
+// them, which stay alive but are not drawn; dialogs and bottom sheets are drawn over
+// the route below, behind a barrier that dismisses them.
+Item {
+    id: stack
+
+    property Navigator navigator: null
+    // Pages sliding in right now; the page they cover stays drawn until they are in.
+    property int entering: 0
+
+    clip: true
+
+    Repeater {
+        model: stack.navigator
+
+        delegate: Item {
+            id: holder
+
+            required property int index
+            required property string name
+            required property string screen
+            required property var routeArguments
+            required property int kind
+
+            // Route kinds, as in the navigator.
+            readonly property bool isDialog: kind === 2
+            readonly property bool isSheet: kind === 3
+            property Item content: null
+
+            width: stack.width
+            height: stack.height
+            z: index
+            visible: stack.navigator !== null && (index >= stack.navigator.coveringIndex
+                                                  || (stack.entering > 0 && index === stack.navigator.coveringIndex - 1))
+
+            Rectangle {
+                anchors.fill: parent
+                visible: holder.isDialog || holder.isSheet
+                color: "#8A000000"
+
+                MouseArea {
+                    anchors.fill: parent
+                    onClicked: {
+                        if (stack.navigator && holder.index === stack.navigator.count - 1)
+                            stack.navigator.pop()
+                    }
+                }
+            }
+
+            Component.onDestruction: {
+                if (entrance.running)
+                    stack.entering -= 1
+            }
+
+            Component.onCompleted: {
+                let component = KeloModule.screenComponent(screen)
+                let properties = Object.assign({}, routeArguments)
+                if (!component) {
+                    component = KeloModule.screenComponent("RoutePlaceholderPage")
+                    properties = { routeName: name }
+                }
+                content = component.createObject(holder, properties)
+                if (!content)
+                    return
+                if (isDialog) {
+                    content.anchors.centerIn = holder
+                    if (content.width <= 0)
+                        content.width = Qt.binding(() => holder.width - 48)
+                } else if (isSheet) {
+                    content.anchors.left = holder.left
+                    content.anchors.right = holder.right
+                    content.anchors.bottom = holder.bottom
+                } else {
+                    content.anchors.fill = holder
+                    if (index > 0)
+                        entrance.start()
+                }
+            }
+
+            ParallelAnimation {
+                id: entrance
+
+                onRunningChanged: stack.entering += running ? 1 : -1
+
+                NumberAnimation {
+                    target: holder
+                    property: "x"
+                    from: holder.width * 0.25
+                    to: 0
+                    duration: 220
+                    easing.type: Easing.OutCubic
+                }
+                NumberAnimation {
+                    target: holder
+                    property: "opacity"
+                    from: 0
+                    to: 1
+                    duration: 220
+                    easing.type: Easing.OutCubic
+                }
+            }
+        }
+    }
+}

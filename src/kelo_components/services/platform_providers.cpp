@@ -1,0 +1,39 @@
+#include "kelo_components/services/platform_providers.h"
+
+#include "kelo_components/services/method_channel_service.h"
+
+namespace kelo::components {
+
+namespace {
+
+// Registering works and is never called; every outbound call fails the way a channel
+// without a host on the other end does.
+class UnconnectedMethodChannel final : public platform::MethodChannel {
+public:
+    std::string name() const override { return kMethodChannelName; }
+    void setMethodCallHandler(platform::MethodCallHandler) override {}
+    QCoro::Task<> invokeMethod(std::string method, std::string) override {
+        throw platform::PlatformChannelError("no-host", "no host listens for \"" + method + "\"");
+        co_return;
+    }
+};
+
+} // namespace
+
+const reactive::Provider<std::shared_ptr<platform::MethodChannel>> methodChannelProvider(
+    [](reactive::Ref&) -> std::shared_ptr<platform::MethodChannel> {
+        return std::make_shared<UnconnectedMethodChannel>();
+    },
+    {.name = "methodChannelProvider"});
+
+const reactive::Provider<std::shared_ptr<platform::AppPlatform>> appPlatformProvider(
+    [](reactive::Ref&) -> std::shared_ptr<platform::AppPlatform> {
+        return std::make_shared<platform::NullAppPlatform>();
+    },
+    {.name = "appPlatformProvider"});
+
+const reactive::Provider<std::shared_ptr<platform::AppLifecycle>>
+    appLifecycleProvider([](reactive::Ref&) { return std::make_shared<platform::AppLifecycle>(); },
+                         {.name = "appLifecycleProvider"});
+
+} // namespace kelo::components

@@ -1,0 +1,66 @@
+#include "kelo/module_host.h"
+
+#include "kelo_components/services/method_channel_service.h"
+#include "kelo_module/module_runtime.h"
+#include "kelo_module/my_app.h"
+
+#include <QQuickWindow>
+
+namespace kelo {
+
+ModuleHost::ModuleHost()
+    : ModuleHost(Options{}) {}
+
+ModuleHost::ModuleHost(Options options) {
+    shell::RuntimeOptions runtimeOptions;
+    runtimeOptions.windowSize = QSize(options.width, options.height);
+    runtimeOptions.showWindow = options.showWindow;
+    m_runtime = std::make_unique<shell::ModuleRuntime>(std::move(runtimeOptions));
+}
+
+ModuleHost::~ModuleHost() = default;
+
+const char* ModuleHost::channelName() {
+    return components::kMethodChannelName;
+}
+
+QQuickWindow* ModuleHost::window() const {
+    return m_runtime->window();
+}
+
+void ModuleHost::deliverMethodCall(const std::string& method, const std::string& argument,
+                                   std::function<void(const MethodCallAnswer&)> onAnswer) {
+    // An answer that comes after the host destroyed the module is not delivered.
+    std::weak_ptr<const bool> alive = m_alive;
+    m_runtime->channel().deliver({method, argument}, [alive, onAnswer = std::move(onAnswer)](
+                                                         const platform::MethodCallAnswer& answer) {
+        if (onAnswer && !alive.expired())
+            onAnswer(MethodCallAnswer{answer.success, answer.errorCode, answer.errorMessage});
+    });
+}
+
+void ModuleHost::setOutboundHandler(
+    std::function<void(const std::string& method, const std::string& argument)> handler) {
+    m_runtime->channel().setOutboundHandler(std::move(handler));
+}
+
+void ModuleHost::setCloseHandler(std::function<void()> handler) {
+    m_runtime->hostPlatform()->setCloseHandler(std::move(handler));
+}
+
+void ModuleHost::setLifecycleState(AppLifecycleState state) {
+    m_runtime->lifecycle().setState(state == AppLifecycleState::paused
+                                        ? platform::AppLifecycleState::paused
+                                        : platform::AppLifecycleState::resumed);
+}
+
+std::vector<std::string> ModuleHost::routeNames() const {
+    std::vector<std::string> names;
+    if (const auto* navigator = m_runtime->app().navigator()) {
+        for (const QString& name : navigator->routeNames())
+            names.push_back(name.toStdString());
+    }
+    return names;
+}
+
+} // namespace kelo

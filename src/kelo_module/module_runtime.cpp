@@ -1,0 +1,111 @@
+#include "kelo_module/module_runtime.h"
+
+#include "kelo_components/common_widgets/tinted_image_provider.h"
+#include "kelo_components/services/api_providers.h"
+#include "kelo_components/services/method_channel_service.h"
+#include "kelo_components/services/platform_providers.h"
+#include "kelo_components/theme/module_fonts.h"
+#include "kelo_components/view_model/module_context.h"
+#include "kelo_module/my_app.h"
+#include "platform/qt/qt_http_client.h"
+
+#include <QGuiApplication>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickWindow>
+#include <QtQml/QQmlExtensionPlugin>
+#include <stdexcept>
+
+Q_IMPORT_QML_PLUGIN(Kelo_ComponentsPlugin)
+
+namespace kelo::shell {
+
+namespace {
+
+template <typename P>
+bool overridden(const std::vector<reactive::Override>& overrides, const P& provider) {
+    for (const auto& item : overrides) {
+        if (item.origin == provider.origin())
+            return true;
+    }
+    return false;
+}
+
+void bestEffort(void (platform::AppPlatform::*request)(), platform::AppPlatform& platform) {
+    try {
+        (platform.*request)();
+    } catch (...) {
+        // A platform that cannot honour a look request still runs the module.
+    }
+}
+
+} // namespace
+
+ModuleRuntime::ModuleRuntime(RuntimeOptions options) {
+    // 1. The UI toolkit: the host made the application object.
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        throw std::logic_error("the module needs a QGuiApplication");
+
+    if (options.appPlatform) {
+        m_platform = std::move(options.appPlatform);
+    } else {
+        m_hostPlatform = std::make_shared<HostAppPlatform>();
+        m_platform = m_hostPlatform;
+    }
+    // 2, 3. The platform's look.
+    bestEffort(&platform::AppPlatform::lockPortrait, *m_platform);
+    bestEffort(&platform::AppPlatform::setStatusBarTransparent, *m_platform);
+
+    // 4. The one provider container.
+    m_channel = std::make_shared<HostMethodChannel>(components::kMethodChannelName);
+    m_lifecycle = std::make_shared<platform::AppLifecycle>();
+    std::vector<reactive::Override> overrides = std::move(options.overrides);
+    overrides.push_back(components::methodChannelProvider.overrideWithValue(m_channel));
+    overrides.push_back(components::appPlatformProvider.overrideWithValue(m_platform));
+    overrides.push_back(components::appLifecycleProvider.overrideWithValue(m_lifecycle));
+    if (!overridden(overrides, components::httpClientProvider)) {
+        // Made on the first request: the splash screen needs no network.
+        overrides.push_back(components::httpClientProvider.overrideWith(
+            [](reactive::Ref&) -> std::shared_ptr<platform::HttpClient> {
+                return std::make_shared<platform::QtHttpClient>();
+            }));
+    }
+    m_container = std::make_unique<reactive::Container>(std::move(overrides));
+
+    // 5. The channel endpoint, before any screen: a configuration sent right away is kept.
+    m_container->read(components::invokeMethodChannelProvider);
+
+    // 6. The app root, bound to the container.
+    components::registerModuleFonts();
+    m_engine = std::make_unique<QQmlEngine>();
+    m_engine->addImportPath(QStringLiteral("qrc:/"));
+    m_engine->setUiLanguage(QStringLiteral("en_US"));
+    m_engine->addImageProvider(QStringLiteral("tinted"), new components::TintedImageProvider);
+    auto* context = components::ModuleContext::install(*m_engine, *m_container);
+    m_app = std::make_unique<MyApp>(*m_container, context);
+
+    QQmlComponent root(m_engine.get(), QUrl(QStringLiteral("qrc:/Kelo/Module/MyApp.qml")));
+    QObject* created = root.createWithInitialProperties(
+        {{QStringLiteral("app"), QVariant::fromValue<QObject*>(m_app.get())}});
+    m_window.reset(qobject_cast<QQuickWindow*>(created));
+    if (!m_window) {
+        delete created;
+        throw std::runtime_error("the app root did not load: " + root.errorString().toStdString());
+    }
+    m_window->resize(options.windowSize);
+    if (m_hostPlatform)
+        m_hostPlatform->setWindow(m_window.get());
+    if (options.showWindow)
+        m_window->show();
+}
+
+ModuleRuntime::~ModuleRuntime() {
+    // Screens first (their view models listen to the container), then the root, then the
+    // engine's singletons, and the container last.
+    m_window.reset();
+    m_app.reset();
+    m_engine.reset();
+    m_container.reset();
+}
+
+} // namespace kelo::shell

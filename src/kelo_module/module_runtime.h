@@ -1,0 +1,62 @@
+#pragma once
+
+#include "kelo_module/host_bridge.h"
+#include "platform/app_lifecycle.h"
+#include "reactive/reactive.h"
+
+#include <QSize>
+#include <memory>
+#include <vector>
+
+class QQmlEngine;
+class QQuickWindow;
+
+namespace kelo::components {
+class ModuleContext;
+}
+
+namespace kelo::shell {
+
+class MyApp;
+
+struct RuntimeOptions {
+    QSize windowSize{390, 844};
+    // Replaces providers for the module's life; tests bring a fake HTTP client here.
+    // Without an httpClientProvider override the module talks to the network.
+    std::vector<reactive::Override> overrides;
+    // The platform's requests go here; a HostAppPlatform when empty.
+    std::shared_ptr<platform::AppPlatform> appPlatform;
+    bool showWindow = true;
+};
+
+// One running module: the entry point's steps in their order, and everything they made.
+// Needs a QGuiApplication on this thread.
+class ModuleRuntime {
+public:
+    explicit ModuleRuntime(RuntimeOptions options = {});
+    ~ModuleRuntime();
+    ModuleRuntime(const ModuleRuntime&) = delete;
+    ModuleRuntime& operator=(const ModuleRuntime&) = delete;
+
+    reactive::Container& container() { return *m_container; }
+    HostMethodChannel& channel() { return *m_channel; }
+    // The platform the runtime made itself; null when the options brought one.
+    HostAppPlatform* hostPlatform() { return m_hostPlatform.get(); }
+    platform::AppLifecycle& lifecycle() { return *m_lifecycle; }
+    MyApp& app() { return *m_app; }
+    QQmlEngine& engine() { return *m_engine; }
+    QQuickWindow* window() { return m_window.get(); }
+
+private:
+    std::shared_ptr<platform::AppPlatform> m_platform;
+    std::shared_ptr<HostAppPlatform> m_hostPlatform;
+    std::shared_ptr<HostMethodChannel> m_channel;
+    std::shared_ptr<platform::AppLifecycle> m_lifecycle;
+    // Declared before what QML holds on to: it must be the last to go.
+    std::unique_ptr<reactive::Container> m_container;
+    std::unique_ptr<QQmlEngine> m_engine;
+    std::unique_ptr<MyApp> m_app;
+    std::unique_ptr<QQuickWindow> m_window;
+};
+
+} // namespace kelo::shell

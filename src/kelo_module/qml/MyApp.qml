@@ -1,0 +1,24 @@
+import QtQuick
+import QtQuick.Window
+import Kelo.Components
+
+// The module's window: one route stack, re-made with every new starting page.
+Window {
+    id: window
+
+    required property QtObject app
+
+    title: app.title
+    color: Theme.background
+
+    Binding {
+        target: KeloModule
+        property: "screenHeight"
+        value: window.height
+    }
+
+    RouteStack {
+        anchors.fill: parent
+        navigator: window.app.navigator
+    }
+}

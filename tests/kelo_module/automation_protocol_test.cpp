@@ -1,0 +1,183 @@
+#include "automation_protocol.h"
+#include "support/fake_clock.h"
+
+#include <QCoreApplication>
+#include <gtest/gtest.h>
+#include <map>
+
+namespace kelo::host {
+namespace {
+
+// A scene described by data: what is shown, what can be tapped.
+class FakeTarget final : public AutomationTarget {
+public:
+    std::vector<std::string> texts = {"Powered by"};
+    std::vector<std::string> names = {"Close"};
+    std::vector<std::string> routeStack = {"splash-page"};
+    int sliderCount = 1;
+    std::vector<std::string> actions;
+    std::function<void(Answer)> pendingAnswer;
+    bool answerAtOnce = true;
+    Answer nextAnswer;
+
+    void send(const std::string& method, const std::string& argument,
+              std::function<void(Answer)> onAnswer) override {
+        actions.push_back("send " + method + " " + argument);
+        if (answerAtOnce)
+            onAnswer(nextAnswer);
+        else
+            pendingAnswer = std::move(onAnswer);
+    }
+    std::vector<std::string> visibleTexts() override { return texts; }
+    bool hasVisibleText(const std::string& text) override {
+        return std::find(texts.begin(), texts.end(), text) != texts.end();
+    }
+    bool tapText(const std::string& text) override { return act("tap-text " + text, hasVisibleText(text)); }
+    bool tapName(const std::string& name) override { return act("tap-name " + name, named(name)); }
+    bool doubleTapName(const std::string& name) override {
+        return act("double-tap-name " + name, named(name));
+    }
+    bool dragSlider(int index, double value) override {
+        return act("drag-slider " + std::to_string(index) + " " + std::to_string(value), index < sliderCount);
+    }
+    std::vector<std::string> routes() override { return routeStack; }
+    std::optional<std::string> screenshot(const std::string& path) override {
+        actions.push_back("screenshot " + path);
+        if (path.starts_with("/nope"))
+            return "cannot write " + path;
+        return std::nullopt;
+    }
+    void setPaused(bool paused) override { actions.push_back(paused ? "paused" : "resumed"); }
+    void quit() override { actions.push_back("quit"); }
+
+private:
+    bool named(const std::string& name) const {
+        return std::find(names.begin(), names.end(), name) != names.end();
+    }
+    bool act(std::string action, bool found) {
+        if (found)
+            actions.push_back(std::move(action));
+        return found;
+    }
+};
+
+class AutomationProtocolTest : public ::testing::Test {
+protected:
+    FakeTarget target;
+    platform::FakeClock clock;
+    std::vector<std::string> output;
+    AutomationSession session{target, clock, [this](const std::string& line) { output.push_back(line); }};
+
+    std::vector<std::string> run(const std::vector<std::string>& lines) {
+        output.clear();
+        for (const auto& line : lines)
+            session.handleLine(line);
+        QCoreApplication::processEvents();
+        return output;
+    }
+    std::string reply(const std::string& line) {
+        const auto lines = run({line});
+        EXPECT_EQ(lines.size(), 1u) << line;
+        return lines.empty() ? "" : lines.back();
+    }
+};
+
+TEST_F(AutomationProtocolTest, EachCommandGetsItsReply) {
+    struct Case {
+        const char* line;
+        const char* reply;
+    };
+    const Case cases[] = {
+        {"send getResult {\"startingPage\": \"minis\"}", "ok"},
+        {"texts", R"(ok ["Powered by"])"},
+        {"routes", R"(ok ["splash-page"])"},
+        {"tap-text Powered by", "ok"},
+        {"tap-text Nothing like it", "not-found"},
+        {"tap-name Close", "ok"},
+        {"tap-name Back", "not-found"},
+        {"double-tap-name Close", "ok"},
+        {"drag-slider 0 3.5", "ok"},
+        {"drag-slider 1 2", "not-found"},
+        {"screenshot /tmp/a b.png", "ok"},
+        {"screenshot /nope/x.png", "error screenshot cannot write /nope/x.png"},
+        {"lifecycle paused", "ok"},
+        {"lifecycle resumed", "ok"},
+        {"wait-text 0 Powered by", "ok"},
+        {"quit", "ok"},
+        {"dance", "error unknown-command dance"},
+        {"texts please", "error unknown-command texts"},
+        {"send", "error bad-arguments usage: send <method> <argument>"},
+        {"wait-text soon Powered by", "error bad-arguments usage: wait-text <timeout-ms> <text>"},
+        {"wait-text 100", "error bad-arguments usage: wait-text <timeout-ms> <text>"},
+        {"drag-slider one 2", "error bad-arguments usage: drag-slider <index> <value>"},
+        {"drag-slider -1 2", "error bad-arguments usage: drag-slider <index> <value>"},
+        {"sleep -5", "error bad-arguments usage: sleep <ms>"},
+        {"lifecycle asleep", "error bad-arguments usage: lifecycle paused|resumed"},
+        {"tap-name", "error bad-arguments usage: tap-text <text> | tap-name <name> | double-tap-name <name>"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(reply(c.line), c.reply) << c.line;
+    EXPECT_EQ(target.actions,
+              (std::vector<std::string>{"send getResult {\"startingPage\": \"minis\"}", "tap-text Powered by",
+                                        "tap-name Close", "double-tap-name Close", "drag-slider 0 3.500000",
+                                        "screenshot /tmp/a b.png", "screenshot /nope/x.png", "paused",
+                                        "resumed", "quit"}));
+}
+
+TEST_F(AutomationProtocolTest, ErrorAnswersCarryCodeAndMessageOnOneLine) {
+    target.nextAnswer = {false, "invalid-payload", "line one\nline two"};
+    EXPECT_EQ(reply("send getResult nope"), "error invalid-payload line one line two");
+    target.nextAnswer = {false, "", "no code"};
+    EXPECT_EQ(reply("send getResult nope"), "error error no code");
+}
+
+TEST_F(AutomationProtocolTest, TextsAreJsonEvenWhenTheyHoldQuotesOrBrokenUtf8) {
+    target.texts = {"Say \"hi\"", "Movement\nHealth Dashboard", "\xff"};
+    EXPECT_EQ(reply("texts"), "ok [\"Say \\\"hi\\\"\",\"Movement\\nHealth Dashboard\",\"\xEF\xBF\xBD\"]");
+    EXPECT_EQ(reply("wait-text 0 Movement\\nHealth Dashboard"), "ok");
+}
+
+TEST_F(AutomationProtocolTest, CommandsRunOneAfterTheOtherAndEventsComeBetweenReplies) {
+    target.answerAtOnce = false;
+    run({"send getResult {}", "routes", "", "   "});
+    EXPECT_TRUE(output.empty()) << "routes waits for the answer of send";
+    EXPECT_FALSE(session.idle());
+
+    session.event("receiveResult {\"a\":1}");
+    target.pendingAnswer({});
+    QCoreApplication::processEvents();
+    EXPECT_EQ(output,
+              (std::vector<std::string>{"event receiveResult {\"a\":1}", "ok", R"(ok ["splash-page"])"}));
+    EXPECT_TRUE(session.idle());
+}
+
+TEST_F(AutomationProtocolTest, WaitTextLooksUntilTheTextShowsOrTimeRunsOut) {
+    target.texts = {};
+    run({"wait-text 100 Done"});
+    clock.advance(60);
+    EXPECT_TRUE(output.empty());
+    target.texts = {"Done"};
+    clock.advance(AutomationSession::kPollMs);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(output, std::vector<std::string>{"ok"});
+
+    target.texts = {};
+    run({"wait-text 100 Done"});
+    clock.advance(99);
+    EXPECT_TRUE(output.empty());
+    clock.advance(1);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(output, std::vector<std::string>{"timeout"});
+}
+
+TEST_F(AutomationProtocolTest, SleepRepliesWhenTheTimeHasPassed) {
+    run({"sleep 250", "routes"});
+    clock.advance(249);
+    EXPECT_TRUE(output.empty());
+    clock.advance(1);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(output, (std::vector<std::string>{"ok", R"(ok ["splash-page"])"}));
+}
+
+} // namespace
+} // namespace kelo::host

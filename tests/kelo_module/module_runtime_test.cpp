@@ -1,0 +1,257 @@
+#include "kelo/kelo_module.h"
+#include "kelo/module_host.h"
+#include "kelo_components/services/api_providers.h"
+#include "kelo_components/services/platform_providers.h"
+#include "kelo_components/view_model/module_context.h"
+#include "kelo_module/module_runtime.h"
+#include "kelo_module/my_app.h"
+#include "scene_inspector.h"
+#include "support/fake_http_client.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QPointer>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <gtest/gtest.h>
+
+namespace kelo::shell {
+namespace {
+
+using nlohmann::json;
+
+// Runs the event loop until the condition holds or two seconds have passed.
+template <typename Condition>
+bool eventually(Condition condition) {
+    QElapsedTimer timer;
+    timer.start();
+    while (!condition()) {
+        if (timer.elapsed() > 2000)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    return true;
+}
+
+class RecordingPlatform final : public platform::AppPlatform {
+public:
+    void lockPortrait() override { calls.push_back("portrait"); }
+    void setStatusBarTransparent() override { calls.push_back("status bar"); }
+    void closeScreenStack() override { calls.push_back("close"); }
+    std::vector<std::string> calls;
+};
+
+class ModuleRuntimeTest : public ::testing::Test {
+protected:
+    std::shared_ptr<platform::FakeHttpClient> http = std::make_shared<platform::FakeHttpClient>();
+
+    std::unique_ptr<ModuleRuntime> start(std::shared_ptr<platform::AppPlatform> platform = nullptr) {
+        RuntimeOptions options;
+        options.overrides.push_back(components::httpClientProvider.overrideWithValue(http));
+        options.appPlatform = std::move(platform);
+        return std::make_unique<ModuleRuntime>(std::move(options));
+    }
+
+    static platform::MethodCallAnswer getResult(ModuleRuntime& runtime, const json& payload) {
+        std::optional<platform::MethodCallAnswer> answer;
+        runtime.channel().deliver({"getResult", payload.dump()}, [&](const auto& a) { answer = a; });
+        EXPECT_TRUE(answer.has_value());
+        return answer.value_or(platform::MethodCallAnswer::error("pending", ""));
+    }
+
+    static QStringList texts(ModuleRuntime& runtime) {
+        QStringList shown;
+        for (const auto& found : host::SceneInspector(*runtime.window()).visibleTexts())
+            shown << found.text;
+        return shown;
+    }
+
+    // The item drawing the top route.
+    static QQuickItem* topScreen(ModuleRuntime& runtime, const QString& typeName) {
+        QQuickItem* found = nullptr;
+        std::function<void(QQuickItem*)> search = [&](QQuickItem* item) {
+            if (QString::fromLatin1(item->metaObject()->className()).startsWith(typeName) &&
+                item->isVisible())
+                found = item;
+            for (QQuickItem* child : item->childItems())
+                search(child);
+        };
+        search(runtime.window()->contentItem());
+        return found;
+    }
+};
+
+TEST_F(ModuleRuntimeTest, StartUpAsksForThePortraitLookAndListensBeforeAnyScreen) {
+    auto platform = std::make_shared<RecordingPlatform>();
+    auto runtime = start(platform);
+    EXPECT_EQ(platform->calls, (std::vector<std::string>{"portrait", "status bar"}));
+    EXPECT_TRUE(getResult(*runtime, {{"startingPage", "assessments"}}).success)
+        << "a configuration sent right after start-up is taken";
+    EXPECT_EQ(runtime->app().navigator()->routeNames(), QStringList{"assessments"});
+}
+
+TEST_F(ModuleRuntimeTest, TheSplashShowsUntilTheHostConfiguresTheModule) {
+    auto runtime = start();
+    EXPECT_EQ(runtime->window()->title(), "KELO SDK Module");
+    EXPECT_EQ(runtime->window()->size(), QSize(390, 844));
+    ASSERT_TRUE(eventually([&] { return texts(*runtime) == QStringList{"Powered by"}; }))
+        << texts(*runtime).join("|").toStdString();
+
+    getResult(*runtime, {{"startingPage", "assessment"}});
+    EXPECT_TRUE(eventually([&] {
+        return texts(*runtime) == QStringList{"apiKey & userId params are required"};
+    })) << texts(*runtime).join("|").toStdString();
+}
+
+TEST_F(ModuleRuntimeTest, ScreensNotBuiltYetShowAPlaceholderNamingTheRoute) {
+    auto runtime = start();
+    getResult(*runtime, {{"startingPage", "minis"}});
+    EXPECT_TRUE(eventually([&] { return texts(*runtime).contains("minis"); }));
+
+    runtime->app().navigator()->push(components::routes::relief(3));
+    EXPECT_TRUE(eventually([&] {
+        return texts(*runtime).contains("relief") && !texts(*runtime).contains("minis");
+    })) << "the page below is covered";
+}
+
+TEST_F(ModuleRuntimeTest, ANewStartingPageRebuildsTheDrawnStackAndAColourChangeRethemesItInPlace) {
+    auto runtime = start();
+    getResult(*runtime, {{"startingPage", "minis"}});
+    runtime->app().navigator()->push(components::routes::buildrSessionOverview());
+    QPointer<QQuickItem> page;
+    ASSERT_TRUE(eventually([&] { return (page = topScreen(*runtime, "RoutePlaceholderPage")) != nullptr; }));
+    ASSERT_TRUE(eventually([&] { return texts(*runtime).contains("buildr-session-overview"); }));
+
+    getResult(*runtime, {{"startingPage", "minis"}, {"primaryColor", "#FF0000"}});
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(page.isNull());
+    EXPECT_EQ(runtime->app().navigator()->routeNames(), (QStringList{"minis", "buildr-session-overview"}));
+    const auto* bar = page->childItems().value(0);
+    ASSERT_NE(bar, nullptr);
+    EXPECT_TRUE(eventually([&] { return bar->property("color").value<QColor>() == QColor("#FF0000"); }))
+        << "the open page takes the new primary colour";
+
+    getResult(*runtime, {{"startingPage", "assessments"}});
+    EXPECT_TRUE(eventually([&] { return page.isNull(); })) << "the old stack's screens are gone";
+    EXPECT_TRUE(eventually([&] { return texts(*runtime).contains("assessments"); }));
+}
+
+TEST_F(ModuleRuntimeTest, TheCloseControlReportsUsageAndClosesTheWindow) {
+    auto runtime = start();
+    std::vector<std::string> outbound;
+    bool closed = false;
+    runtime->channel().setOutboundHandler([&](const std::string& method, const std::string& argument) {
+        outbound.push_back(method + " " + argument);
+        EXPECT_FALSE(closed) << "the report arrives before the close";
+    });
+    runtime->hostPlatform()->setCloseHandler([&] { closed = true; });
+    getResult(*runtime, {{"startingPage", "directory"}});
+    ASSERT_TRUE(eventually([&] { return texts(*runtime).contains("directory"); }));
+
+    host::SceneInspector scene(*runtime->window());
+    const auto close = scene.findAccessibleName("Close");
+    ASSERT_NE(close.item, nullptr);
+    scene.tap(close.sceneRect.center());
+
+    ASSERT_TRUE(eventually([&] { return closed; }));
+    EXPECT_EQ(
+        outbound,
+        (std::vector<std::string>{
+            R"(receiveResult {"assessmentsStarted":0,"assessmentsSubmitted":0,"exercisesViewed":0,"workoutsStarted":0,"workoutsCompleted":0})"}));
+    EXPECT_FALSE(runtime->window()->isVisible());
+}
+
+TEST_F(ModuleRuntimeTest, DialogsAreDrawnOverThePageBelow) {
+    auto runtime = start();
+    getResult(*runtime, {{"startingPage", "assessments"}});
+    runtime->app().navigator()->push(components::routes::dialog("NoSuchDialog"));
+    EXPECT_TRUE(eventually([&] {
+        const QStringList shown = texts(*runtime);
+        return shown.count("assessments") >= 1 && shown.contains("NoSuchDialog");
+    })) << texts(*runtime).join("|").toStdString();
+}
+
+TEST_F(ModuleRuntimeTest, TheHostsLifecycleReachesTheModule) {
+    auto runtime = start();
+    std::vector<platform::AppLifecycleState> heard;
+    auto subscription = runtime->container().read(components::appLifecycleProvider)->listen([&](auto state) {
+        heard.push_back(state);
+    });
+    runtime->lifecycle().setState(platform::AppLifecycleState::paused);
+    runtime->lifecycle().setState(platform::AppLifecycleState::paused);
+    runtime->lifecycle().setState(platform::AppLifecycleState::resumed);
+    subscription.cancel();
+    runtime->lifecycle().setState(platform::AppLifecycleState::paused);
+    EXPECT_EQ(heard,
+              (std::vector{platform::AppLifecycleState::paused, platform::AppLifecycleState::resumed}));
+}
+
+// The C ABI, as a C host would use it.
+struct CHost {
+    std::vector<std::string> answers;
+    std::vector<std::string> outbound;
+    int closes = 0;
+};
+
+TEST(ModuleCAbiTest, ARoundTripThroughTheCAbi) {
+    CHost host;
+    kelo_module* module = kelo_module_create(320, 600);
+    ASSERT_NE(module, nullptr);
+    EXPECT_NE(kelo_module_window(module), nullptr);
+    EXPECT_EQ(std::string(kelo_module_channel_name()), "org.kelomodule.test_kelo_module/result");
+
+    kelo_module_set_outbound_handler(
+        module,
+        [](void* user, const char* method, const char* argument) {
+            static_cast<CHost*>(user)->outbound.push_back(std::string(method) + " " + argument);
+        },
+        &host);
+    kelo_module_set_close_handler(
+        module, [](void* user) { ++static_cast<CHost*>(user)->closes; }, &host);
+    const kelo_answer_fn record = [](void* user, int success, const char* code, const char*) {
+        static_cast<CHost*>(user)->answers.push_back(success ? "ok" : code);
+    };
+
+    kelo_module_deliver_method_call(module, "getResult", R"({"startingPage":"minis"})", record, &host);
+    kelo_module_deliver_method_call(module, "getResult", "{", record, &host);
+    kelo_module_deliver_method_call(module, nullptr, "{}", record, &host);
+    kelo_module_deliver_method_call(module, "getResult", nullptr, record, &host);
+    kelo_module_deliver_method_call(module, "getResult", "\xff\xfe", record, &host);
+    kelo_module_deliver_method_call(module, "getResult", "{}", nullptr, nullptr);
+    EXPECT_EQ(host.answers, (std::vector<std::string>{"ok", "invalid-payload", "invalid-call", "invalid-call",
+                                                      "invalid-payload"}));
+
+    kelo_module_set_lifecycle_state(module, KELO_LIFECYCLE_PAUSED);
+    kelo_module_destroy(module);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(host.closes, 0);
+}
+
+TEST(ModuleCAbiTest, NullHandlesAreHarmless) {
+    kelo_module_destroy(nullptr);
+    kelo_module_deliver_method_call(nullptr, "getResult", "{}", nullptr, nullptr);
+    kelo_module_set_outbound_handler(nullptr, nullptr, nullptr);
+    kelo_module_set_close_handler(nullptr, nullptr, nullptr);
+    kelo_module_set_lifecycle_state(nullptr, KELO_LIFECYCLE_RESUMED);
+    EXPECT_EQ(kelo_module_window(nullptr), nullptr);
+}
+
+TEST(ModuleHostTest, AnAnswerDueAfterTheModuleIsGoneIsNotDelivered) {
+    bool answered = false;
+    {
+        kelo::ModuleHost host(kelo::ModuleHost::Options{.showWindow = false});
+        host.deliverMethodCall(
+            "getResult", R"({"fetchConfiguration":true,"apiBaseUrl":"http://127.0.0.1:9","apiKey":"k"})",
+            [&](const kelo::MethodCallAnswer&) { answered = true; });
+        EXPECT_EQ(host.routeNames(), std::vector<std::string>{"splash-page"});
+    }
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < 300)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_FALSE(answered);
+}
+
+} // namespace
+} // namespace kelo::shell

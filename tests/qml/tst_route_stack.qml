@@ -1,0 +1,60 @@
+import QtQuick
+import QtTest
+import Kelo.Components
+
+Item {
+    id: root
+    width: 390
+    height: 844
+
+    RouteStack {
+        id: stack
+        anchors.fill: parent
+    }
+
+    TestCase {
+        name: "RouteStack"
+        when: windowShown
+
+        function visibleTexts(item, found) {
+            if (!item.visible)
+                return found
+            if (item.text !== undefined && typeof item.text === "string" && item.text.length > 0
+                    && item.font !== undefined)
+                found.push(item.text)
+            for (let i = 0; i < item.children.length; ++i)
+                visibleTexts(item.children[i], found)
+            return found
+        }
+
+        function init() {
+            stack.navigator = TestHost.makeNavigator("NotAScreenYet")
+        }
+
+        function test_a_screen_not_built_yet_shows_its_route_name() {
+            tryVerify(() => visibleTexts(stack, []).indexOf("NotAScreenYet") >= 0)
+        }
+
+        function test_a_page_covers_the_one_below() {
+            stack.navigator.push(Routes.minis())
+            tryVerify(() => visibleTexts(stack, []).indexOf("minis") >= 0)
+            tryVerify(() => visibleTexts(stack, []).indexOf("NotAScreenYet") === -1, 1000,
+                      "the page below is no longer drawn once the new one is in")
+            stack.navigator.pop()
+            tryVerify(() => visibleTexts(stack, []).indexOf("NotAScreenYet") >= 0)
+        }
+
+        function test_a_dialog_is_drawn_over_the_page_and_its_barrier_dismisses_it() {
+            stack.navigator.push(Routes.dialog("SomeDialog"))
+            tryVerify(() => visibleTexts(stack, []).indexOf("SomeDialog") >= 0)
+            verify(visibleTexts(stack, []).indexOf("NotAScreenYet") >= 0, "the page stays drawn below")
+            mouseClick(stack, 5, 5)
+            tryCompare(stack.navigator, "count", 1)
+        }
+
+        function test_a_route_with_a_built_screen_draws_that_screen() {
+            stack.navigator.push(Routes.splashPage())
+            tryVerify(() => visibleTexts(stack, []).indexOf("Powered by") >= 0)
+        }
+    }
+}
