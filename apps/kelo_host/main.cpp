@@ -4,6 +4,7 @@
 // automation_protocol.h).
 
 #include "automation_protocol.h"
+#include "gallery.h"
 #include "kelo/module_host.h"
 #include "line_io.h"
 #include "module_target.h"
@@ -26,9 +27,11 @@ struct HostOptions {
     bool offscreen = false;
     bool automation = false;
     std::optional<std::string> configFile;
+    std::optional<std::string> galleryDir;
 };
 
-const char* const usage = "usage: kelo_host [--size WxH] [--offscreen] [--config FILE] [--automation]\n";
+const char* const usage =
+    "usage: kelo_host [--size WxH] [--offscreen] [--config FILE] [--automation] | --gallery DIR\n";
 
 std::optional<HostOptions> parseOptions(int argc, char** argv) {
     HostOptions options;
@@ -38,6 +41,9 @@ std::optional<HostOptions> parseOptions(int argc, char** argv) {
             options.offscreen = true;
         } else if (arg == "--automation") {
             options.automation = true;
+        } else if (arg == "--gallery" && i + 1 < argc) {
+            options.galleryDir = argv[++i];
+            options.offscreen = true;
         } else if (arg == "--config" && i + 1 < argc) {
             options.configFile = argv[++i];
         } else if (arg == "--size" && i + 1 < argc) {
@@ -91,6 +97,8 @@ int main(int argc, char** argv) {
 
     QGuiApplication app(argc, argv);
     QGuiApplication::setApplicationName(QStringLiteral("kelo_host"));
+    if (options->galleryDir)
+        return kelo::host::renderGallery(QString::fromLocal8Bit(options->galleryDir->c_str()));
     kelo::ModuleHost module(kelo::ModuleHost::Options{.width = options->width, .height = options->height});
 
     kelo::platform::QtClock clock;

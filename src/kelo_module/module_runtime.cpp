@@ -1,18 +1,23 @@
 #include "kelo_module/module_runtime.h"
 
+#include "kelo_components/common_widgets/network_image_cache.h"
 #include "kelo_components/common_widgets/tinted_image_provider.h"
 #include "kelo_components/services/api_providers.h"
+#include "kelo_components/services/media_providers.h"
 #include "kelo_components/services/method_channel_service.h"
 #include "kelo_components/services/platform_providers.h"
 #include "kelo_components/theme/module_fonts.h"
 #include "kelo_components/view_model/module_context.h"
 #include "kelo_module/my_app.h"
+#include "platform/qt/qt_file_cache.h"
 #include "platform/qt/qt_http_client.h"
+#include "platform/qt/qt_video_player.h"
 
 #include <QGuiApplication>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickWindow>
+#include <QStandardPaths>
 #include <QtQml/QQmlExtensionPlugin>
 #include <stdexcept>
 
@@ -45,6 +50,10 @@ ModuleRuntime::ModuleRuntime(RuntimeOptions options) {
     // 1. The UI toolkit: the host made the application object.
     if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
         throw std::logic_error("the module needs a QGuiApplication");
+    // Qt picks its media backend on the first player; only ffmpeg decodes the clips'
+    // H.264 everywhere.
+    if (qEnvironmentVariableIsEmpty("QT_MEDIA_BACKEND"))
+        qputenv("QT_MEDIA_BACKEND", "ffmpeg");
 
     if (options.appPlatform) {
         m_platform = std::move(options.appPlatform);
@@ -70,6 +79,19 @@ ModuleRuntime::ModuleRuntime(RuntimeOptions options) {
                 return std::make_shared<platform::QtHttpClient>();
             }));
     }
+    if (!overridden(overrides, components::fileCacheProvider)) {
+        overrides.push_back(components::fileCacheProvider.overrideWith(
+            [](reactive::Ref& ref) -> std::shared_ptr<platform::FileCache> {
+                const QString dir = QStandardPaths::writableLocation(QStandardPaths::CacheLocation) +
+                                    QStringLiteral("/kelo_media");
+                return std::make_shared<platform::QtFileCache>(ref.watch(components::httpClientProvider), dir,
+                                                               std::int64_t{256} << 20);
+            }));
+    }
+    if (!overridden(overrides, components::videoPlayerFactoryProvider)) {
+        overrides.push_back(components::videoPlayerFactoryProvider.overrideWithValue(
+            std::make_shared<platform::QtVideoPlayerFactory>()));
+    }
     m_container = std::make_unique<reactive::Container>(std::move(overrides));
 
     // 5. The channel endpoint, before any screen: a configuration sent right away is kept.
@@ -81,6 +103,7 @@ ModuleRuntime::ModuleRuntime(RuntimeOptions options) {
     m_engine->addImportPath(QStringLiteral("qrc:/"));
     m_engine->setUiLanguage(QStringLiteral("en_US"));
     m_engine->addImageProvider(QStringLiteral("tinted"), new components::TintedImageProvider);
+    components::installNetworkImageCache(*m_engine);
     auto* context = components::ModuleContext::install(*m_engine, *m_container);
     m_app = std::make_unique<MyApp>(*m_container, context);
 

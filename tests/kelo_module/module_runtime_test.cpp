@@ -132,9 +132,9 @@ TEST_F(ModuleRuntimeTest, ANewStartingPageRebuildsTheDrawnStackAndAColourChangeR
     EXPECT_TRUE(eventually([&] { return bar->property("color").value<QColor>() == QColor("#FF0000"); }))
         << "the open page takes the new primary colour";
 
-    getResult(*runtime, {{"startingPage", "assessments"}});
+    getResult(*runtime, {{"startingPage", "prescriptions"}});
     EXPECT_TRUE(eventually([&] { return page.isNull(); })) << "the old stack's screens are gone";
-    EXPECT_TRUE(eventually([&] { return texts(*runtime).contains("assessments"); }));
+    EXPECT_TRUE(eventually([&] { return texts(*runtime).contains("prescriptions"); }));
 }
 
 TEST_F(ModuleRuntimeTest, TheCloseControlReportsUsageAndClosesTheWindow) {
@@ -164,11 +164,11 @@ TEST_F(ModuleRuntimeTest, TheCloseControlReportsUsageAndClosesTheWindow) {
 
 TEST_F(ModuleRuntimeTest, DialogsAreDrawnOverThePageBelow) {
     auto runtime = start();
-    getResult(*runtime, {{"startingPage", "assessments"}});
+    getResult(*runtime, {{"startingPage", "minis"}});
     runtime->app().navigator()->push(components::routes::dialog("NoSuchDialog"));
     EXPECT_TRUE(eventually([&] {
         const QStringList shown = texts(*runtime);
-        return shown.count("assessments") >= 1 && shown.contains("NoSuchDialog");
+        return shown.count("minis") >= 1 && shown.contains("NoSuchDialog");
     })) << texts(*runtime).join("|").toStdString();
 }
 

@@ -97,6 +97,7 @@ TEST_F(FileCacheTest, NeverLetsTheUrlChooseThePath) {
     auto cache = makeCache();
     const std::vector<std::string> urls = {
         "http://h/../../outside.mp4",
+        "http://x/../../etc/passwd",
         "http://h/a/%2e%2e/%2e%2e/%2e%2e/outside.mp4",
         "https://h/clip.mp4?save-as=/tmp/outside.mp4",
         "https://h/" + std::string(400, 'a') + ".mp4",

@@ -46,6 +46,11 @@ public:
         kelo::components::Route first{.name = screen, .screen = screen};
         return new kelo::components::Navigator(first, this);
     }
+    // Makes the navigator the module's current one (KeloModule.navigator); null clears it.
+    Q_INVOKABLE void useNavigator(kelo::components::Navigator* navigator) {
+        if (auto* context = kelo::components::ModuleContext::ofEngine(qobject_cast<QQmlEngine*>(parent())))
+            context->setNavigator(navigator);
+    }
     int closeRequests() const { return platform->closeRequests; }
     QStringList reports() const {
         QStringList sent;

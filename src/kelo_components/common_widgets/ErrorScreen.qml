@@ -1,0 +1,60 @@
+import QtQuick
+import Kelo.Components
+
+// Shown in place of a page whose data did not load. The failure's own text never shows.
+// "GO BACK" closes this page, or leaves the module when there was no page below it when
+// the screen was drawn.
+KeloScaffold {
+    id: root
+
+    property Navigator navigator: KeloModule.navigator
+    property bool couldPop: false
+
+    backgroundColor: Qt.rgba(0xF0 / 255, 0x54 / 255, 0x49 / 255, 0.1)
+    foregroundColor: "white"
+    heightTop: 200
+    contentTopPadding: 72
+    Component.onCompleted: couldPop = navigator !== null && navigator.canPop
+
+    Column {
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.margins: 24
+
+        AppBarSpacing {}
+
+        RoundedContainer {
+            width: parent.width
+            height: 230
+
+            Column {
+                anchors.centerIn: parent
+                width: parent.width - 32
+                spacing: 48
+
+                Text {
+                    width: parent.width
+                    text: "Something went wrong."
+                    font.family: Theme.text.headlineSmall.family
+                    font.pixelSize: Theme.text.headlineSmall.pixelSize
+                    font.weight: 800
+                    color: Theme.colors.keloNavy
+                    horizontalAlignment: Text.AlignHCenter
+                    wrapMode: Text.WordWrap
+                }
+
+                FilledButton {
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    width: Math.min(implicitWidth, parent.width)
+                    text: "GO BACK"
+                    onClicked: {
+                        if (root.couldPop && root.navigator)
+                            root.navigator.pop()
+                        else
+                            KeloModule.exitSDK()
+                    }
+                }
+            }
+        }
+    }
+}

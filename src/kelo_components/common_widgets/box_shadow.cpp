@@ -1,0 +1,142 @@
+#include "kelo_components/common_widgets/box_shadow.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace kelo::components {
+
+namespace {
+
+// A box shadow's blur radius as a Gaussian standard deviation, the usual conversion.
+qreal sigmaOf(qreal blur) {
+    return blur > 0 ? blur * 0.57735 + 0.5 : 0;
+}
+
+// One pass of a running-sum box blur along rows (or columns) of an alpha plane.
+void boxBlur(std::vector<float>& plane, int width, int height, int radius, bool rows) {
+    const int lines = rows ? height : width;
+    const int length = rows ? width : height;
+    std::vector<float> line(static_cast<std::size_t>(length));
+    const float scale = 1.0f / static_cast<float>(2 * radius + 1);
+    for (int l = 0; l < lines; ++l) {
+        auto at = [&](int i) -> float& {
+            const int index = rows ? l * width + i : i * width + l;
+            return plane[static_cast<std::size_t>(index)];
+        };
+        for (int i = 0; i < length; ++i)
+            line[static_cast<std::size_t>(i)] = at(i);
+        auto sample = [&](int i) { return i < 0 || i >= length ? 0.0f : line[static_cast<std::size_t>(i)]; };
+        float sum = 0;
+        for (int i = -radius; i <= radius; ++i)
+            sum += sample(i);
+        for (int i = 0; i < length; ++i) {
+            at(i) = sum * scale;
+            sum += sample(i + radius + 1) - sample(i - radius);
+        }
+    }
+}
+
+} // namespace
+
+BoxShadowPainter::BoxShadowPainter(QQuickItem* parent)
+    : QQuickPaintedItem(parent) {
+    setAntialiasing(true);
+    connect(this, &QQuickItem::widthChanged, this, &BoxShadowPainter::invalidate);
+    connect(this, &QQuickItem::heightChanged, this, &BoxShadowPainter::invalidate);
+}
+
+void BoxShadowPainter::setColor(const QColor& color) {
+    if (color == m_color)
+        return;
+    m_color = color;
+    invalidate();
+}
+
+void BoxShadowPainter::setCornerRadius(qreal radius) {
+    if (qFuzzyCompare(radius, m_cornerRadius))
+        return;
+    m_cornerRadius = radius;
+    invalidate();
+}
+
+void BoxShadowPainter::setBlur(qreal blur) {
+    if (qFuzzyCompare(blur, m_blur))
+        return;
+    m_blur = blur;
+    invalidate();
+}
+
+void BoxShadowPainter::setInset(qreal inset) {
+    if (qFuzzyCompare(inset, m_inset))
+        return;
+    m_inset = inset;
+    invalidate();
+}
+
+void BoxShadowPainter::invalidate() {
+    m_cache = {};
+    emit changed();
+    update();
+}
+
+qreal BoxShadowPainter::extent(qreal blur) {
+    return std::ceil(sigmaOf(blur) * 3);
+}
+
+QImage BoxShadowPainter::render(QSize size, qreal inset, qreal cornerRadius, qreal blur,
+                                const QColor& color) {
+    if (size.isEmpty())
+        return {};
+    QImage shape(size, QImage::Format_ARGB32_Premultiplied);
+    shape.fill(Qt::transparent);
+    {
+        QPainter painter(&shape);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QRectF box = QRectF(QPointF(0, 0), QSizeF(size)).adjusted(inset, inset, -inset, -inset);
+        const qreal radius = std::min({cornerRadius, box.width() / 2, box.height() / 2});
+        QPainterPath path;
+        path.addRoundedRect(box, radius, radius);
+        painter.fillPath(path, Qt::black);
+    }
+    const int width = size.width();
+    const int height = size.height();
+    std::vector<float> alpha(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    for (int y = 0; y < height; ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(shape.constScanLine(y));
+        for (int x = 0; x < width; ++x)
+            alpha[static_cast<std::size_t>(y * width + x)] = static_cast<float>(qAlpha(row[x])) / 255.0f;
+    }
+    // Three box blurs come close to a Gaussian of the same spread.
+    const qreal sigma = sigmaOf(blur);
+    const int radius = static_cast<int>(std::lround((std::sqrt(4.0 * sigma * sigma + 1.0) - 1.0) / 2.0));
+    if (radius > 0) {
+        for (int pass = 0; pass < 3; ++pass) {
+            boxBlur(alpha, width, height, radius, true);
+            boxBlur(alpha, width, height, radius, false);
+        }
+    }
+    QImage result(size, QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < height; ++y) {
+        auto* row = reinterpret_cast<QRgb*>(result.scanLine(y));
+        for (int x = 0; x < width; ++x) {
+            const float a =
+                alpha[static_cast<std::size_t>(y * width + x)] * static_cast<float>(color.alphaF());
+            const int value = std::clamp(static_cast<int>(std::lround(a * 255.0f)), 0, 255);
+            row[x] = qPremultiply(qRgba(color.red(), color.green(), color.blue(), value));
+        }
+    }
+    return result;
+}
+
+void BoxShadowPainter::paint(QPainter* painter) {
+    const QSize size(static_cast<int>(std::ceil(width())), static_cast<int>(std::ceil(height())));
+    if (m_cache.size() != size)
+        m_cache = render(size, m_inset, m_cornerRadius, m_blur, m_color);
+    if (!m_cache.isNull())
+        painter->drawImage(QPointF(0, 0), m_cache);
+}
+
+} // namespace kelo::components

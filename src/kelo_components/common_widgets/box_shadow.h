@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QColor>
+#include <QImage>
+#include <QQuickPaintedItem>
+#include <QtQml/qqmlregistration.h>
+
+namespace kelo::components {
+
+// A blurred rounded rectangle: the shadow of a box. Painted on the CPU, so it looks the
+// same with every scene graph backend (shader effects are missing from the software one).
+// The item covers the shadow's whole extent: the box itself is inset by `inset` on every
+// side.
+class BoxShadowPainter : public QQuickPaintedItem {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QColor color READ color WRITE setColor NOTIFY changed)
+    Q_PROPERTY(qreal cornerRadius READ cornerRadius WRITE setCornerRadius NOTIFY changed)
+    // The blur radius of a box shadow (not a Gaussian sigma).
+    Q_PROPERTY(qreal blur READ blur WRITE setBlur NOTIFY changed)
+    Q_PROPERTY(qreal inset READ inset WRITE setInset NOTIFY changed)
+
+public:
+    explicit BoxShadowPainter(QQuickItem* parent = nullptr);
+
+    QColor color() const { return m_color; }
+    void setColor(const QColor& color);
+    qreal cornerRadius() const { return m_cornerRadius; }
+    void setCornerRadius(qreal radius);
+    qreal blur() const { return m_blur; }
+    void setBlur(qreal blur);
+    qreal inset() const { return m_inset; }
+    void setInset(qreal inset);
+
+    void paint(QPainter* painter) override;
+
+    // The shadow image itself, for tests: alpha only, in the colour's hue.
+    static QImage render(QSize size, qreal inset, qreal cornerRadius, qreal blur, const QColor& color);
+    // How far past the box a shadow of this blur still shows.
+    static qreal extent(qreal blur);
+
+signals:
+    void changed();
+
+private:
+    void invalidate();
+
+    QColor m_color = QColor(0, 0, 0, 0x29);
+    qreal m_cornerRadius = 0;
+    qreal m_blur = 6;
+    qreal m_inset = 0;
+    QImage m_cache;
+};
+
+} // namespace kelo::components

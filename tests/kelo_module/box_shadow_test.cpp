@@ -1,0 +1,36 @@
+#include "kelo_components/common_widgets/box_shadow.h"
+
+#include <gtest/gtest.h>
+
+namespace kelo::components {
+namespace {
+
+int alphaAt(const QImage& image, int x, int y) {
+    return qAlpha(image.pixel(x, y));
+}
+
+TEST(BoxShadowTest, DarkestUnderTheBoxFadingToNothingAtItsExtent) {
+    const qreal blur = 6;
+    const int pad = static_cast<int>(BoxShadowPainter::extent(blur));
+    const QSize size(100 + 2 * pad, 60 + 2 * pad);
+    const QImage shadow = BoxShadowPainter::render(size, pad, 20, blur, QColor(0, 0, 0, 0x29));
+    ASSERT_EQ(shadow.size(), size);
+
+    EXPECT_EQ(alphaAt(shadow, size.width() / 2, size.height() / 2), 0x29) << "full strength under the box";
+    EXPECT_EQ(alphaAt(shadow, 0, size.height() / 2), 0) << "nothing left at the edge of the extent";
+    const int atEdge = alphaAt(shadow, pad, size.height() / 2);
+    EXPECT_GT(atEdge, 0x29 / 4);
+    EXPECT_LT(atEdge, 0x29 * 3 / 4) << "the box's edge is half in the blur";
+    EXPECT_EQ(alphaAt(shadow, 3, 3), 0) << "rounded corners leave the corner empty";
+}
+
+TEST(BoxShadowTest, WithoutBlurItIsTheBoxItself) {
+    const QImage shadow = BoxShadowPainter::render(QSize(40, 40), 10, 0, 0, QColor(0, 0, 0, 255));
+    EXPECT_EQ(alphaAt(shadow, 9, 20), 0);
+    EXPECT_EQ(alphaAt(shadow, 10, 20), 255);
+    EXPECT_EQ(alphaAt(shadow, 29, 20), 255);
+    EXPECT_EQ(alphaAt(shadow, 30, 20), 0);
+}
+
+} // namespace
+} // namespace kelo::components

@@ -1,0 +1,111 @@
+import QtQuick
+import QtTest
+import Kelo.Components
+
+// KeloDialog shown through the module's navigator, as screens show it.
+Item {
+    id: root
+    width: 390
+    height: 844
+
+    RouteStack {
+        id: stack
+        anchors.fill: parent
+    }
+
+    TestCase {
+        name: "KeloDialog"
+        when: windowShown
+
+        property Navigator navigator: null
+
+        function init() {
+            navigator = TestHost.makeNavigator("first")
+            stack.navigator = navigator
+            TestHost.useNavigator(navigator)
+        }
+        function cleanup() {
+            TestHost.useNavigator(null)
+        }
+
+        function find(item, test) {
+            if (item.visible && test(item))
+                return item
+            for (let i = 0; i < item.children.length; ++i) {
+                const found = find(item.children[i], test)
+                if (found)
+                    return found
+            }
+            return null
+        }
+        // The holder of the top route: the page below has controls of its own.
+        function topRoute() {
+            let top = null
+            for (let i = 0; i < stack.children.length; ++i) {
+                if (stack.children[i].content !== undefined)
+                    top = stack.children[i]
+            }
+            return top
+        }
+        function named(name) {
+            return find(topRoute(), item => item.Accessible.name === name && item.clicked !== undefined)
+        }
+        function button(text) {
+            return find(topRoute(), item => item.text === text && item.clicked !== undefined)
+        }
+
+        // Opens the leave confirmation; the returned object gets `result` once it closes.
+        function openLeaveDialog(onClose) {
+            const outcome = { closed: false, result: undefined }
+            KeloDialogs.show("LeaveConfirmationView", { content: "If you leave now, your responses won't be saved." },
+                             onClose).then(result => { outcome.closed = true; outcome.result = result })
+            tryVerify(() => button("Stay and Finish") !== null, 2000, "the dialog is drawn")
+            verify(find(stack, item => item.text === "If you leave now, your responses won't be saved."))
+            compare(navigator.routeNames, ["first", "KeloDialog"])
+            waitForRendering(stack)
+            return outcome
+        }
+
+        function test_its_close_button_closes_it_with_false() {
+            const outcome = openLeaveDialog()
+            mouseClick(named("Close"))
+            tryVerify(() => outcome.closed)
+            compare(outcome.result, false)
+            compare(navigator.count, 1, "back on the page below")
+        }
+
+        function test_the_body_decides_the_result_data() {
+            return [
+                { tag: "stay", text: "Stay and Finish", result: false },
+                { tag: "leave", text: "Leave Anyway", result: true },
+            ]
+        }
+        function test_the_body_decides_the_result(data) {
+            const outcome = openLeaveDialog()
+            mouseClick(button(data.text))
+            tryVerify(() => outcome.closed)
+            compare(outcome.result, data.result)
+            compare(navigator.count, 1)
+        }
+
+        function test_a_given_on_close_replaces_closing() {
+            let calls = 0
+            const outcome = openLeaveDialog(() => { calls += 1 })
+            mouseClick(named("Close"))
+            compare(calls, 1)
+            wait(50)
+            verify(!outcome.closed, "the dialog stays open")
+            compare(navigator.count, 2)
+            navigator.pop("done")
+            tryVerify(() => outcome.closed)
+            compare(outcome.result, "done")
+        }
+
+        function test_the_barrier_dismisses_it_without_a_result() {
+            const outcome = openLeaveDialog()
+            mouseClick(stack, 5, 5)
+            tryVerify(() => outcome.closed)
+            compare(outcome.result, null)
+        }
+    }
+}
