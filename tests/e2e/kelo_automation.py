@@ -1,25 +1,74 @@
-"""Driving `kelo_host --automation` from Python (standard library only).
+"""Driving `kelo_host --automation` and the `kelo_sandbox` service from Python (standard
+library only).
 
     with AutomationHost([host_binary, "--offscreen"]) as host:
         host.expect_ok('send getResult {"startingPage": "assessments"}')
-        assert host.json("routes") == ["assessments"]
-        host.expect_ok("tap-name Close")
+        assert host.routes() == ["assessments"]
+        host.tap_name("Close")
         host.wait_event("closed")
+
+    with EndToEnd(host_binary, sandbox_binary) as e2e:
+        e2e.open("assessments")
+        e2e.host.wait_routes(["assessments"])
+        first = e2e.sandbox.wait_for_request()
+        assert first["path"] == "/api/v1/assessments"
 
 Every command gets exactly one reply line; lines starting with "event " arrive at any
 time and are kept apart, in order, for wait_event.
 """
 
+import contextlib
 import json
 import os
 import queue
+import signal
 import subprocess
 import threading
 import time
+import urllib.error
+import urllib.request
+
+SANDBOX_API_KEY = "kelo-sandbox-key"
+PLACEHOLDER_TEXT = "This screen is on its way."
 
 
 class AutomationError(AssertionError):
     pass
+
+
+def _die_with_parent():
+    """Children of a test run are ended by the kernel if the run itself is killed, so a
+    crashed or timed-out test never leaves a host or a sandbox behind."""
+    try:
+        import ctypes
+        libc = ctypes.CDLL(None, use_errno=True)
+        pr_set_pdeathsig = 1
+        libc.prctl(pr_set_pdeathsig, signal.SIGTERM)
+    except (OSError, AttributeError):
+        pass
+
+
+def _end_process(process, timeout, polite):
+    """Runs `polite` (which may fail when the process is already gone), then waits,
+    escalating to SIGTERM and SIGKILL; returns the exit code."""
+    if process.poll() is None:
+        with contextlib.suppress(BrokenPipeError, ValueError, OSError):
+            polite()
+        try:
+            process.wait(timeout)
+        except subprocess.TimeoutExpired:
+            process.terminate()
+            try:
+                process.wait(3)
+            except subprocess.TimeoutExpired:
+                process.kill()
+                process.wait()
+    return process.returncode
+
+
+def _command_text(text):
+    # The protocol reads `\n` in a text as a line break; a real one would end the command.
+    return text.replace("\n", "\\n")
 
 
 class AutomationHost:
@@ -43,7 +92,8 @@ class AutomationHost:
         self.started_at = time.monotonic()
         self.process = subprocess.Popen(
             self.command, stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=self.stderr,
-            env=self.env, text=True, encoding="utf-8", errors="replace", bufsize=1)
+            env=self.env, text=True, encoding="utf-8", errors="replace", bufsize=1,
+            preexec_fn=_die_with_parent)
         threading.Thread(target=self._read, daemon=True).start()
         return self
 
@@ -57,19 +107,12 @@ class AutomationHost:
         """Sends quit if the host still runs, then waits for it; returns its exit code."""
         if self.process is None:
             return None
-        if self.process.poll() is None:
-            try:
-                self.process.stdin.write("quit\n")
-                self.process.stdin.flush()
-                self.process.stdin.close()
-            except (BrokenPipeError, ValueError):
-                pass
-            try:
-                self.process.wait(timeout)
-            except subprocess.TimeoutExpired:
-                self.process.kill()
-                self.process.wait()
-        return self.process.returncode
+
+        def quit_and_close_input():
+            self.process.stdin.write("quit\n")
+            self.process.stdin.flush()
+            self.process.stdin.close()
+        return _end_process(self.process, timeout, quit_and_close_input)
 
     def _read(self):
         for line in self.process.stdout:
@@ -80,6 +123,7 @@ class AutomationHost:
                     self._event_arrived.notify_all()
             else:
                 self._replies.put(line)
+        self.process.stdout.close()
         with self._event_arrived:
             self._closed = True
             self._event_arrived.notify_all()
@@ -90,8 +134,11 @@ class AutomationHost:
         """Sends one command and returns its reply line."""
         if "\n" in line:
             raise ValueError("one command per line")
-        self.process.stdin.write(line + "\n")
-        self.process.stdin.flush()
+        try:
+            self.process.stdin.write(line + "\n")
+            self.process.stdin.flush()
+        except (BrokenPipeError, ValueError):
+            raise AutomationError(f"the host has exited; cannot send {line!r}")
         try:
             reply = self._replies.get(timeout=timeout or self.default_timeout)
         except queue.Empty:
@@ -111,14 +158,80 @@ class AutomationHost:
         return json.loads(self.expect_ok(line, timeout))
 
     def send(self, method, argument, timeout=None):
-        """Sends a method call; the argument may be any JSON value or a text."""
+        """Sends a method call and returns the reply line; the argument may be any JSON
+        value or a text."""
         text = argument if isinstance(argument, str) else json.dumps(argument)
         return self.command_line(f"send {method} {text}", timeout)
 
-    def wait_text(self, text, timeout_ms=5000):
-        reply = self.command_line(f"wait-text {timeout_ms} {text}", timeout=timeout_ms / 1000 + 10)
+    def get_result(self, payload, timeout=None):
+        """Configures the module; fails unless the module accepted the payload."""
+        reply = self.send("getResult", payload, timeout)
         if reply != "ok":
-            raise AutomationError(f"{text!r} did not show ({reply}); shown: {self.json('texts')}")
+            raise AutomationError(f"getResult answered {reply!r}")
+
+    def wait_text(self, text, timeout_ms=5000):
+        reply = self.command_line(f"wait-text {timeout_ms} {_command_text(text)}",
+                                  timeout=timeout_ms / 1000 + 10)
+        if reply != "ok":
+            raise AutomationError(f"{text!r} did not show ({reply}); shown: {self.texts()}")
+
+    def _tap(self, command, target):
+        reply = self.command_line(f"{command} {_command_text(target)}")
+        if reply != "ok":
+            raise AutomationError(f"{command} {target!r} answered {reply!r}; shown: {self.texts()}")
+
+    def tap_text(self, text):
+        self._tap("tap-text", text)
+
+    def tap_name(self, name):
+        self._tap("tap-name", name)
+
+    def double_tap_name(self, name):
+        self._tap("double-tap-name", name)
+
+    def drag_slider(self, index, value):
+        reply = self.command_line(f"drag-slider {int(index)} {value}")
+        if reply != "ok":
+            raise AutomationError(f"drag-slider {index} {value} answered {reply!r}")
+
+    def texts(self):
+        return self.json("texts")
+
+    def routes(self):
+        return self.json("routes")
+
+    def wait_routes(self, expected, timeout=5.0):
+        """Polls the route stack until it equals `expected`; the root rebuilds on a later
+        turn of the host's event loop than the one that took the configuration."""
+        deadline = time.monotonic() + timeout
+        while True:
+            shown = self.routes()
+            if shown == list(expected):
+                return shown
+            if time.monotonic() >= deadline:
+                raise AutomationError(f"routes are {shown}, expected {list(expected)}")
+            time.sleep(0.05)
+
+    def shows_placeholder(self):
+        """True while the top route is drawn by the stand-in for a screen not built yet."""
+        return PLACEHOLDER_TEXT in self.texts()
+
+    def screenshot(self, path):
+        self.expect_ok(f"screenshot {path}", timeout=30)
+
+    def sleep(self, ms):
+        self.expect_ok(f"sleep {int(ms)}", timeout=ms / 1000 + 10)
+
+    def lifecycle(self, state):
+        if state not in ("paused", "resumed"):
+            raise ValueError(state)
+        self.expect_ok(f"lifecycle {state}")
+
+    def quit(self, timeout=10.0):
+        """Asks the host to exit and returns its exit code."""
+        self.expect_ok("quit")
+        self.process.wait(timeout)
+        return self.process.returncode
 
     # Events -----------------------------------------------------------------------
     def wait_event(self, prefix, timeout=None, after=0):
@@ -142,3 +255,149 @@ class AutomationHost:
                 if text.startswith(prefix):
                     return at - self.started_at
         raise AutomationError(prefix)
+
+
+class Sandbox:
+    """The sandbox REST service on a free port of 127.0.0.1, and its test hooks."""
+
+    def __init__(self, binary, args=(), start_timeout=15.0, stderr=None):
+        self.command = [binary, "--port", "0", *args]
+        self.start_timeout = start_timeout
+        self.stderr = stderr if stderr is not None else subprocess.DEVNULL
+        self.process = None
+        self.url = None
+        # The sandbox is local; a proxy from the environment must not come between.
+        self._opener = urllib.request.build_opener(urllib.request.ProxyHandler({}))
+
+    def start(self):
+        self.process = subprocess.Popen(
+            self.command, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, stderr=self.stderr,
+            text=True, encoding="utf-8", errors="replace", bufsize=1, preexec_fn=_die_with_parent)
+        lines = queue.Queue()
+
+        def read():
+            for line in self.process.stdout:
+                lines.put(line.rstrip("\n"))
+            self.process.stdout.close()
+            lines.put(None)
+        threading.Thread(target=read, daemon=True).start()
+
+        deadline = time.monotonic() + self.start_timeout
+        try:
+            while self.url is None:
+                line = lines.get(timeout=max(0.0, deadline - time.monotonic()))
+                if line is None:
+                    raise AutomationError(f"the sandbox exited with {self.process.wait()} before listening")
+                if line.startswith("listening "):
+                    self.url = line[len("listening "):].strip()
+        except queue.Empty:
+            self.stop()
+            raise AutomationError(f"the sandbox did not listen within {self.start_timeout} s")
+        except BaseException:
+            self.stop()
+            raise
+        return self
+
+    def __enter__(self):
+        return self.start()
+
+    def __exit__(self, *exc):
+        self.stop()
+
+    def stop(self, timeout=10.0):
+        if self.process is None:
+            return None
+        return _end_process(self.process, timeout, self.process.terminate)
+
+    # Test hooks -------------------------------------------------------------------
+    def hook(self, method, path):
+        request = urllib.request.Request(self.url + path, method=method)
+        try:
+            with self._opener.open(request, timeout=10) as answer:
+                body = answer.read()
+        except urllib.error.URLError as error:
+            raise AutomationError(f"{method} {path} on the sandbox failed: {error}")
+        return json.loads(body) if body else None
+
+    def requests(self, api_only=True):
+        """The recorded requests, oldest first; only the service's own (`/api/v1/`) unless
+        api_only is false."""
+        recorded = self.hook("GET", "/_sandbox/requests")["result"]
+        if api_only:
+            recorded = [r for r in recorded if r["path"].startswith("/api/v1/")]
+        return recorded
+
+    def clear_requests(self):
+        self.hook("DELETE", "/_sandbox/requests")
+
+    def state(self):
+        return self.hook("GET", "/_sandbox/state")
+
+    def clear_state(self):
+        self.hook("DELETE", "/_sandbox/state")
+
+    def wait_for_request(self, timeout=6.0):
+        """The first recorded service request, waiting for one to arrive."""
+        deadline = time.monotonic() + timeout
+        while True:
+            recorded = self.requests()
+            if recorded:
+                return recorded[0]
+            if time.monotonic() >= deadline:
+                raise AutomationError(f"no request reached the sandbox within {timeout} s")
+            time.sleep(0.05)
+
+    def payload(self, starting_page, user_id="e2e", **extra):
+        """A getResult payload that points the module at this sandbox."""
+        payload = {"apiBaseUrl": self.url, "apiKey": SANDBOX_API_KEY, "userId": user_id,
+                   "startingPage": starting_page}
+        payload.update(extra)
+        return payload
+
+
+class EndToEnd:
+    """A sandbox service and a reference host whose module is configured against it.
+    Both processes end when the block is left, also when a test fails or start-up does."""
+
+    def __init__(self, host_binary, sandbox_binary=None, sandbox=None, host_args=("--offscreen",),
+                 sandbox_args=(), user_id="e2e"):
+        if (sandbox_binary is None) == (sandbox is None):
+            raise ValueError("give either a sandbox binary or a running sandbox")
+        self.host_command = [host_binary, *host_args]
+        self.sandbox_binary = sandbox_binary
+        self.sandbox_args = tuple(sandbox_args)
+        self.sandbox = sandbox
+        self.user_id = user_id
+        self.host = None
+        self._stack = contextlib.ExitStack()
+
+    def start(self):
+        try:
+            if self.sandbox is None:
+                self.sandbox = self._stack.enter_context(Sandbox(self.sandbox_binary, self.sandbox_args))
+            self.host = self._stack.enter_context(AutomationHost(self.host_command))
+            self.host.wait_event("first-frame")
+        except BaseException:
+            self._stack.close()
+            raise
+        return self
+
+    def __enter__(self):
+        return self.start()
+
+    def __exit__(self, *exc):
+        self.stop()
+
+    def stop(self):
+        """Ends the host, then the sandbox this object started (a sandbox given to it is
+        left running); returns the host's exit code."""
+        code = self.host.stop() if self.host is not None else None
+        self._stack.close()
+        return code
+
+    def payload(self, starting_page, **extra):
+        return self.sandbox.payload(starting_page, user_id=self.user_id, **extra)
+
+    def open(self, starting_page, **extra):
+        """Sends getResult with the sandbox payload for this starting page."""
+        self.host.get_result(self.payload(starting_page, **extra))
