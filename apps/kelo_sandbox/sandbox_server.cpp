@@ -383,7 +383,10 @@ Json SandboxServer::Impl::submitValues(const Call& call) {
             throw badRequest(where + ": \"" + key + "\" names no assessment");
         StoredValue value{
             .id = 0, .assessmentId = std::stoi(key), .value = {}, .leftValue = {}, .rightValue = {}};
-        if ((*assessment)["is_bilateral"].get<bool>()) {
+        // Inside a series every test is answered once, two-sided ones too.
+        const bool inSeries =
+            assessment->contains("assessment_series_id") && !(*assessment)["assessment_series_id"].is_null();
+        if ((*assessment)["is_bilateral"].get<bool>() && !(inSeries && answer.is_string())) {
             if (!answer.is_object() || answer.size() != 2)
                 throw badRequest(at +
                                  ": a two-sided test answers {\"left_value\": ..., \"right_value\": ...}");

@@ -1,0 +1,7 @@
+import QtQuick
+import Kelo.Components
+
+// While the assessment loads.
+LoadingWidget {
+    showDescriptionTexts: false
+}

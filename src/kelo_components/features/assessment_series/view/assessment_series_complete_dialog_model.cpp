@@ -1,0 +1,17 @@
+#include "kelo_components/features/assessment_series/view/assessment_series_complete_dialog_model.h"
+
+namespace kelo::components {
+
+QVariantMap AssessmentSeriesCompleteDialogModel::buildState() {
+    return {{"title", m_assessmentInfo.value("name").toString().toUpper()},
+            {"thumbnailUrl", m_assessmentInfo.value("thumbnailUrl").toString()}};
+}
+
+void AssessmentSeriesCompleteDialogModel::seeAll() {
+    if (auto* stack = navigator()) {
+        stack->pop();
+        stack->pop();
+    }
+}
+
+} // namespace kelo::components
