@@ -63,6 +63,20 @@ class AssessmentsTest(unittest.TestCase):
                              {"assessmentsStarted": 1, "assessmentsSubmitted": 1, "exercisesViewed": 0,
                               "workoutsStarted": 0, "workoutsCompleted": 0})
 
+    def test_continue_opens_the_next_assessment_of_the_category(self):
+        with EndToEnd(HOST, sandbox=sandbox, user_id=USER) as e2e:
+            host = e2e.host
+            self.open_list(e2e)
+            host.tap_text("Lower Back Comfort")
+            host.wait_text("QUESTION")
+            host.tap_text("Stiff in the morning")
+            host.tap_text("Aches most days")
+            host.tap_text("Confirm")
+            host.wait_routes(["assessments", "assessment", "AssessmentCompleteDialog"])
+            host.tap_text("Continue")
+            host.wait_routes(["assessments", "assessment"])
+            host.wait_text("Which picture looks most like your hinge?")
+
     def test_a_two_sided_test_sends_both_sides_in_one_request(self):
         with EndToEnd(HOST, sandbox=sandbox, user_id=USER) as e2e:
             host = e2e.host
@@ -116,6 +130,16 @@ class AssessmentsTest(unittest.TestCase):
             host.tap_text("See All Assessments")
             host.wait_routes(["assessments"])
             host.wait_text("1/6 complete")
+
+
+class ServiceFailureTest(unittest.TestCase):
+    def test_a_failing_service_shows_the_error_screen(self):
+        with Sandbox(SANDBOX, args=("--fail", "/api/v1/assessments=500")) as failing, \
+                EndToEnd(HOST, sandbox=failing, user_id=USER) as e2e:
+            e2e.open("assessments")
+            e2e.host.wait_text("Something went wrong.")
+            e2e.host.tap_text("GO BACK")
+            e2e.host.wait_event("closed")
 
 
 if __name__ == "__main__":
