@@ -43,16 +43,22 @@ class AssessmentsTest(unittest.TestCase):
         e2e.host.wait_routes(["assessments"])
         e2e.host.wait_text("0/6 complete")
 
+    def answer_lower_back_comfort(self, e2e):
+        """From the list: opens the drop-down assessment, answers it and confirms, ending
+        on the completion dialog."""
+        host = e2e.host
+        self.open_list(e2e)
+        host.tap_text("Lower Back Comfort")
+        host.wait_text("QUESTION")
+        host.tap_text("Stiff in the morning")
+        host.tap_text("Aches most days")
+        host.tap_text("Confirm")
+        host.wait_routes(["assessments", "assessment", "AssessmentCompleteDialog"])
+
     def test_a_single_assessment_is_sent_and_marked_complete(self):
         with EndToEnd(HOST, sandbox=sandbox, user_id=USER) as e2e:
             host = e2e.host
-            self.open_list(e2e)
-            host.tap_text("Lower Back Comfort")
-            host.wait_text("QUESTION")
-            host.tap_text("Stiff in the morning")
-            host.tap_text("Aches most days")
-            host.tap_text("Confirm")
-            host.wait_routes(["assessments", "assessment", "AssessmentCompleteDialog"])
+            self.answer_lower_back_comfort(e2e)
             self.assertEqual(submitted_bodies(), [[{"user_id": USER, "assessment_values": {"3": "2"}}]])
 
             host.tap_text("See All Assessments")
@@ -66,13 +72,7 @@ class AssessmentsTest(unittest.TestCase):
     def test_continue_opens_the_next_assessment_of_the_category(self):
         with EndToEnd(HOST, sandbox=sandbox, user_id=USER) as e2e:
             host = e2e.host
-            self.open_list(e2e)
-            host.tap_text("Lower Back Comfort")
-            host.wait_text("QUESTION")
-            host.tap_text("Stiff in the morning")
-            host.tap_text("Aches most days")
-            host.tap_text("Confirm")
-            host.wait_routes(["assessments", "assessment", "AssessmentCompleteDialog"])
+            self.answer_lower_back_comfort(e2e)
             host.tap_text("Continue")
             host.wait_routes(["assessments", "assessment"])
             host.wait_text("Which picture looks most like your hinge?")
