@@ -148,6 +148,15 @@ void AutomationSession::run(const std::string& line) {
         if (!ms || *ms < 0)
             return usage("sleep <ms>");
         m_timer = m_clock.startTimer(*ms, [this] { reply("ok"); });
+    } else if (name == "advance") {
+        const auto ms = number<std::int64_t>(rest);
+        if (!ms || *ms < 0)
+            return usage("advance <ms>");
+        if (!m_target.advanceTime(*ms, [this] { reply("ok"); }))
+            reply("error no-virtual-time the module runs on real time (start the host with --virtual-time)");
+    } else if (name == "back" && rest.empty()) {
+        m_target.back();
+        reply("ok");
     } else if (name == "lifecycle") {
         if (rest != "paused" && rest != "resumed")
             return usage("lifecycle paused|resumed");

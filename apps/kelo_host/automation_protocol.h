@@ -34,6 +34,11 @@ public:
     // An error message, or nothing on success.
     virtual std::optional<std::string> screenshot(const std::string& path) = 0;
     virtual void setPaused(bool paused) = 0;
+    // Moves the module's virtual clock; `onHandled` runs once the module has handled what
+    // fell due. False, and nothing happens, when the module runs on real time.
+    virtual bool advanceTime(std::int64_t ms, std::function<void()> onHandled) = 0;
+    // The platform back action.
+    virtual void back() = 0;
     virtual void quit() = 0;
 };
 
@@ -49,10 +54,14 @@ public:
 //   texts | routes                            ok <JSON array of strings>
 //   screenshot <path>                         ok | error screenshot <message>
 //   sleep <ms>                                ok
+//   advance <ms>                              ok | error no-virtual-time <message>
+//   back                                      ok
 //   lifecycle paused|resumed                  ok
 //   quit                                      ok, then the host exits
 //
-// In a text argument the two characters \n stand for a line break.
+// In a text argument the two characters \n stand for a line break. The session's own
+// waits (wait-text, sleep) run on the clock it is given, never on the module's: `advance`
+// moves only the module's virtual clock.
 class AutomationSession : public QObject {
     Q_OBJECT
 public:

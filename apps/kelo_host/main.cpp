@@ -1,7 +1,8 @@
 // kelo_host: the reference host app. Opens the module in a phone-sized window (or
 // offscreen), hands it a configuration, prints what the module sends back and exits when
 // the module closes. With --automation it is driven line by line on stdin (see
-// automation_protocol.h).
+// automation_protocol.h); with --virtual-time the module's clock moves only on the
+// automation command `advance`.
 
 #include "automation_protocol.h"
 #include "gallery.h"
@@ -26,12 +27,14 @@ struct HostOptions {
     int height = 844;
     bool offscreen = false;
     bool automation = false;
+    bool virtualTime = false;
     std::optional<std::string> configFile;
     std::optional<std::string> galleryDir;
 };
 
 const char* const usage =
-    "usage: kelo_host [--size WxH] [--offscreen] [--config FILE] [--automation] | --gallery DIR\n";
+    "usage: kelo_host [--size WxH] [--offscreen] [--config FILE] [--automation] [--virtual-time]"
+    " | --gallery DIR\n";
 
 std::optional<HostOptions> parseOptions(int argc, char** argv) {
     HostOptions options;
@@ -41,6 +44,8 @@ std::optional<HostOptions> parseOptions(int argc, char** argv) {
             options.offscreen = true;
         } else if (arg == "--automation") {
             options.automation = true;
+        } else if (arg == "--virtual-time") {
+            options.virtualTime = true;
         } else if (arg == "--gallery" && i + 1 < argc) {
             options.galleryDir = argv[++i];
             options.offscreen = true;
@@ -99,7 +104,8 @@ int main(int argc, char** argv) {
     QGuiApplication::setApplicationName(QStringLiteral("kelo_host"));
     if (options->galleryDir)
         return kelo::host::renderGallery(QString::fromLocal8Bit(options->galleryDir->c_str()));
-    kelo::ModuleHost module(kelo::ModuleHost::Options{.width = options->width, .height = options->height});
+    kelo::ModuleHost module(kelo::ModuleHost::Options{
+        .width = options->width, .height = options->height, .virtualTime = options->virtualTime});
 
     kelo::platform::QtClock clock;
     std::unique_ptr<kelo::host::ModuleTarget> target;

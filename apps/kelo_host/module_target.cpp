@@ -1,15 +1,24 @@
 #include "module_target.h"
 
+#include <QCoreApplication>
 #include <QImage>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <utility>
 
 namespace kelo::host {
 
 ModuleTarget::ModuleTarget(ModuleHost& module, std::function<void()> onQuit)
     : m_module(module)
     , m_scene(*module.window())
-    , m_onQuit(std::move(onQuit)) {}
+    , m_onQuit(std::move(onQuit)) {
+    m_settle.setSingleShot(true);
+    m_settle.setInterval(0);
+    QObject::connect(&m_settle, &QTimer::timeout, [this] {
+        if (const auto settled = std::exchange(m_onSettled, {}))
+            settled();
+    });
+}
 
 void ModuleTarget::send(const std::string& method, const std::string& argument,
                         std::function<void(Answer)> onAnswer) {
@@ -79,6 +88,22 @@ std::optional<std::string> ModuleTarget::screenshot(const std::string& path) {
 
 void ModuleTarget::setPaused(bool paused) {
     m_module.setLifecycleState(paused ? AppLifecycleState::paused : AppLifecycleState::resumed);
+}
+
+bool ModuleTarget::advanceTime(std::int64_t ms, std::function<void()> onHandled) {
+    if (!m_module.advanceTime(ms))
+        return false;
+    // The timers ran inside advanceTime, and the coroutines they resumed with them; what
+    // those queued (view model rebuilds and the bindings they drive) runs now, and the
+    // answer waits for a real timer, which fires only after the event loop has come round.
+    QCoreApplication::sendPostedEvents();
+    m_onSettled = std::move(onHandled);
+    m_settle.start();
+    return true;
+}
+
+void ModuleTarget::back() {
+    m_module.handleBack();
 }
 
 void ModuleTarget::quit() {

@@ -4,6 +4,7 @@
 #include "kelo/module_host.h"
 #include "scene_inspector.h"
 
+#include <QTimer>
 #include <functional>
 
 namespace kelo::host {
@@ -24,12 +25,16 @@ public:
     std::vector<std::string> routes() override;
     std::optional<std::string> screenshot(const std::string& path) override;
     void setPaused(bool paused) override;
+    bool advanceTime(std::int64_t ms, std::function<void()> onHandled) override;
+    void back() override;
     void quit() override;
 
 private:
     ModuleHost& m_module;
     SceneInspector m_scene;
     std::function<void()> m_onQuit;
+    QTimer m_settle;
+    std::function<void()> m_onSettled;
 };
 
 } // namespace kelo::host

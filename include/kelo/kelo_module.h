@@ -45,6 +45,11 @@ void kelo_module_set_outbound_handler(kelo_module* module, kelo_outbound_fn hand
 void kelo_module_set_close_handler(kelo_module* module, kelo_close_fn handler, void* user_data);
 void kelo_module_set_lifecycle_state(kelo_module* module, enum kelo_lifecycle_state state);
 
+/* The platform back action, for hosts that forward their own back button: does what the
+ * top screen's back control does, or closes the top route; on the only route the module
+ * leaves (the outbound call with the usage report, then the close callback). */
+void kelo_module_handle_back(kelo_module* module);
+
 #ifdef __cplusplus
 }
 #endif

@@ -2,6 +2,7 @@
 
 // Embedding the KELO SDK Module in a Qt host app (C++). See kelo_module.h for the C ABI.
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -13,6 +14,9 @@ namespace kelo {
 
 namespace shell {
 class ModuleRuntime;
+}
+namespace platform {
+class ManualClock;
 }
 
 // The module's answer to one call: success, or an error code and message.
@@ -32,6 +36,9 @@ public:
         int width = 390;
         int height = 844;
         bool showWindow = true;
+        // Runs the module's clock (count-downs, timed screens, delays) by advanceTime()
+        // alone, for scripted tests. Media decoding and animations keep real time.
+        bool virtualTime = false;
     };
 
     ModuleHost();
@@ -67,8 +74,20 @@ public:
     // The route names of the module's navigation stack, bottom first.
     std::vector<std::string> routeNames() const;
 
+    // The platform back action, for hosts that forward their own back button: does what
+    // the top screen's back control does (asking first where that control asks), or
+    // closes the top route; on the only route the module leaves, as its close control does.
+    void handleBack();
+
+    // With virtual time: moves the module's clock forward by ms, running the timers that
+    // fall due on the way in the order of their due times, before this returns; what they
+    // queue runs on the next turns of the event loop. Without virtual time (or with a
+    // negative ms) nothing happens and the answer is false.
+    bool advanceTime(std::int64_t ms);
+
 private:
     std::unique_ptr<shell::ModuleRuntime> m_runtime;
+    std::shared_ptr<platform::ManualClock> m_clock;
     std::shared_ptr<const bool> m_alive = std::make_shared<const bool>(true);
 };
 

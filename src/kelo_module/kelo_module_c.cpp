@@ -109,4 +109,13 @@ void kelo_module_set_lifecycle_state(kelo_module* module, enum kelo_lifecycle_st
     }
 }
 
+void kelo_module_handle_back(kelo_module* module) {
+    if (!module)
+        return;
+    try {
+        module->host->handleBack();
+    } catch (...) {
+    }
+}
+
 } // extern "C"

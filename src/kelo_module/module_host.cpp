@@ -1,8 +1,11 @@
 #include "kelo/module_host.h"
 
 #include "kelo_components/services/method_channel_service.h"
+#include "kelo_components/services/platform_providers.h"
+#include "kelo_components/view_model/module_context.h"
 #include "kelo_module/module_runtime.h"
 #include "kelo_module/my_app.h"
+#include "platform/manual_clock.h"
 
 #include <QQuickWindow>
 
@@ -15,6 +18,10 @@ ModuleHost::ModuleHost(Options options) {
     shell::RuntimeOptions runtimeOptions;
     runtimeOptions.windowSize = QSize(options.width, options.height);
     runtimeOptions.showWindow = options.showWindow;
+    if (options.virtualTime) {
+        m_clock = std::make_shared<platform::ManualClock>();
+        runtimeOptions.overrides.push_back(components::clockProvider.overrideWithValue(m_clock));
+    }
     m_runtime = std::make_unique<shell::ModuleRuntime>(std::move(runtimeOptions));
 }
 
@@ -61,6 +68,18 @@ std::vector<std::string> ModuleHost::routeNames() const {
             names.push_back(name.toStdString());
     }
     return names;
+}
+
+void ModuleHost::handleBack() {
+    if (auto* context = components::ModuleContext::ofEngine(&m_runtime->engine()))
+        context->handleBack();
+}
+
+bool ModuleHost::advanceTime(std::int64_t ms) {
+    if (!m_clock || ms < 0)
+        return false;
+    m_clock->advance(ms);
+    return true;
 }
 
 } // namespace kelo

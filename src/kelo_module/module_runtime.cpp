@@ -9,6 +9,8 @@
 #include "kelo_components/theme/module_fonts.h"
 #include "kelo_components/view_model/module_context.h"
 #include "kelo_module/my_app.h"
+#include "platform/qt/qt_audio_player.h"
+#include "platform/qt/qt_clock.h"
 #include "platform/qt/qt_file_cache.h"
 #include "platform/qt/qt_http_client.h"
 #include "platform/qt/qt_video_player.h"
@@ -92,6 +94,16 @@ ModuleRuntime::ModuleRuntime(RuntimeOptions options) {
         overrides.push_back(components::videoPlayerFactoryProvider.overrideWithValue(
             std::make_shared<platform::QtVideoPlayerFactory>()));
     }
+    if (!overridden(overrides, components::clockProvider)) {
+        overrides.push_back(
+            components::clockProvider.overrideWithValue(std::make_shared<platform::QtClock>()));
+    }
+    if (!overridden(overrides, components::audioPlayerFactoryProvider)) {
+        overrides.push_back(components::audioPlayerFactoryProvider.overrideWithValue(
+            std::make_shared<platform::QtAudioPlayerFactory>()));
+    }
+    // Desktop and embedded hosts mix every app into the output device: nothing to negotiate,
+    // so the default session (which accepts any configuration) stays.
     m_container = std::make_unique<reactive::Container>(std::move(overrides));
 
     // 5. The channel endpoint, before any screen: a configuration sent right away is kept.
@@ -127,6 +139,9 @@ ModuleRuntime::~ModuleRuntime() {
     // engine's singletons, and the container last.
     m_window.reset();
     m_app.reset();
+    // Screens popped just before are only scheduled for deletion; they must go while the
+    // engine that runs their animations and bindings still exists.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     m_engine.reset();
     m_container.reset();
 }

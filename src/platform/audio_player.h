@@ -3,6 +3,7 @@
 #include <QCoro/QCoroTask>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -42,6 +43,13 @@ public:
     virtual bool isPlaying() const = 0;
     virtual std::size_t itemCount() const = 0;
     virtual std::optional<std::size_t> currentIndex() const = 0;
+};
+
+// Makes the platform's audio players; each player belongs to the screen that made it.
+class AudioPlayerFactory {
+public:
+    virtual ~AudioPlayerFactory() = default;
+    virtual std::shared_ptr<AudioPlayer> create() = 0;
 };
 
 } // namespace kelo::platform

@@ -222,6 +222,15 @@ class AutomationHost:
     def sleep(self, ms):
         self.expect_ok(f"sleep {int(ms)}", timeout=ms / 1000 + 10)
 
+    def advance(self, ms):
+        """Moves the module's virtual clock (a host started with --virtual-time) by `ms`;
+        returns once the module has handled the timers that fell due."""
+        self.expect_ok(f"advance {int(ms)}", timeout=30)
+
+    def back(self):
+        """The platform back action, as a host's back button or the Escape key gives it."""
+        self.expect_ok("back")
+
     def lifecycle(self, state):
         if state not in ("paused", "resumed"):
             raise ValueError(state)
@@ -318,6 +327,18 @@ class Sandbox:
         except urllib.error.URLError as error:
             raise AutomationError(f"{method} {path} on the sandbox failed: {error}")
         return json.loads(body) if body else None
+
+    def service(self, method, path, body=None):
+        """Calls the service itself with the key, as the module would (for a test's own set-up,
+        such as answers that prescribe exercises); returns the decoded answer."""
+        request = urllib.request.Request(
+            self.url + path, method=method, data=None if body is None else json.dumps(body).encode(),
+            headers={"Authorization": "Apikey " + SANDBOX_API_KEY, "Content-Type": "application/json"})
+        try:
+            with self._opener.open(request, timeout=10) as answer:
+                return json.loads(answer.read())
+        except urllib.error.URLError as error:
+            raise AutomationError(f"{method} {path} on the sandbox failed: {error}")
 
     def requests(self, api_only=True):
         """The recorded requests, oldest first; only the service's own (`/api/v1/`) unless

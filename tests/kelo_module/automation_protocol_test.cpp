@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <gtest/gtest.h>
 #include <map>
+#include <utility>
 
 namespace kelo::host {
 namespace {
@@ -19,6 +20,9 @@ public:
     std::function<void(Answer)> pendingAnswer;
     bool answerAtOnce = true;
     Answer nextAnswer;
+    bool virtualTime = true;
+    // Set while the module is still handling an advance.
+    std::function<void()> pendingAdvance;
 
     void send(const std::string& method, const std::string& argument,
               std::function<void(Answer)> onAnswer) override {
@@ -48,6 +52,14 @@ public:
         return std::nullopt;
     }
     void setPaused(bool paused) override { actions.push_back(paused ? "paused" : "resumed"); }
+    bool advanceTime(std::int64_t ms, std::function<void()> onHandled) override {
+        if (!virtualTime)
+            return false;
+        actions.push_back("advance " + std::to_string(ms));
+        pendingAdvance = std::move(onHandled);
+        return true;
+    }
+    void back() override { actions.push_back("back"); }
     void quit() override { actions.push_back("quit"); }
 
 private:
@@ -102,16 +114,22 @@ TEST_F(AutomationProtocolTest, EachCommandGetsItsReply) {
         {"screenshot /nope/x.png", "error screenshot cannot write /nope/x.png"},
         {"lifecycle paused", "ok"},
         {"lifecycle resumed", "ok"},
+        {"back", "ok"},
         {"wait-text 0 Powered by", "ok"},
         {"quit", "ok"},
         {"dance", "error unknown-command dance"},
         {"texts please", "error unknown-command texts"},
+        {"back now", "error unknown-command back"},
         {"send", "error bad-arguments usage: send <method> <argument>"},
         {"wait-text soon Powered by", "error bad-arguments usage: wait-text <timeout-ms> <text>"},
         {"wait-text 100", "error bad-arguments usage: wait-text <timeout-ms> <text>"},
         {"drag-slider one 2", "error bad-arguments usage: drag-slider <index> <value>"},
         {"drag-slider -1 2", "error bad-arguments usage: drag-slider <index> <value>"},
         {"sleep -5", "error bad-arguments usage: sleep <ms>"},
+        {"advance", "error bad-arguments usage: advance <ms>"},
+        {"advance soon", "error bad-arguments usage: advance <ms>"},
+        {"advance -5", "error bad-arguments usage: advance <ms>"},
+        {"advance 1.5", "error bad-arguments usage: advance <ms>"},
         {"lifecycle asleep", "error bad-arguments usage: lifecycle paused|resumed"},
         {"tap-name", "error bad-arguments usage: tap-text <text> | tap-name <name> | double-tap-name <name>"},
     };
@@ -121,7 +139,7 @@ TEST_F(AutomationProtocolTest, EachCommandGetsItsReply) {
               (std::vector<std::string>{"send getResult {\"startingPage\": \"minis\"}", "tap-text Powered by",
                                         "tap-name Close", "double-tap-name Close", "drag-slider 0 3.500000",
                                         "screenshot /tmp/a b.png", "screenshot /nope/x.png", "paused",
-                                        "resumed", "quit"}));
+                                        "resumed", "back", "quit"}));
 }
 
 TEST_F(AutomationProtocolTest, ErrorAnswersCarryCodeAndMessageOnOneLine) {
@@ -177,6 +195,24 @@ TEST_F(AutomationProtocolTest, SleepRepliesWhenTheTimeHasPassed) {
     clock.advance(1);
     QCoreApplication::processEvents();
     EXPECT_EQ(output, (std::vector<std::string>{"ok", R"(ok ["splash-page"])"}));
+}
+
+TEST_F(AutomationProtocolTest, AdvanceRepliesOnceTheModuleHasHandledWhatFellDue) {
+    run({"advance 5000", "routes"});
+    EXPECT_TRUE(output.empty()) << "the module is still handling its timers";
+    ASSERT_TRUE(target.pendingAdvance);
+    std::exchange(target.pendingAdvance, {})();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(output, (std::vector<std::string>{"ok", R"(ok ["splash-page"])"}));
+    EXPECT_EQ(target.actions, std::vector<std::string>{"advance 5000"});
+    EXPECT_EQ(clock.now(), 0) << "the session's own waits keep their clock";
+}
+
+TEST_F(AutomationProtocolTest, AdvanceWithoutVirtualTimeIsAnError) {
+    target.virtualTime = false;
+    const std::string answer = reply("advance 1000");
+    EXPECT_TRUE(answer.starts_with("error no-virtual-time ")) << answer;
+    EXPECT_TRUE(target.actions.empty());
 }
 
 } // namespace

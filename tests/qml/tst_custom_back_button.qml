@@ -2,8 +2,8 @@ import QtQuick
 import QtTest
 import Kelo.Components
 
-// Back and close controls, and the error screen's "GO BACK": each chooses between closing
-// the page and leaving the module from the stack as it was when it was drawn.
+// Back and close controls, and the error screen's "GO BACK": each closes the page, or
+// leaves the module when the page is the only one.
 Item {
     id: root
     width: 390
@@ -47,14 +47,12 @@ Item {
             return null
         }
 
-        // Draws the control, then changes the stack, then presses it.
-        function press(component, pagesBeforeDraw, pagesAfterDraw) {
-            for (let i = 0; i < pagesBeforeDraw; ++i)
+        // Pushes pages over the first one, then draws the control and presses it.
+        function press(component, pushed) {
+            for (let i = 0; i < pushed; ++i)
                 navigator.push(Routes.minis())
             const control = createTemporaryObject(component, root)
             verify(control)
-            for (let i = 0; i < pagesAfterDraw; ++i)
-                navigator.push(Routes.prescriptions())
             const target = control.Accessible.name === "Back" || control.Accessible.name === "Close"
                     ? control : findText(control, "GO BACK")
             verify(target, "the control to press")
@@ -62,23 +60,21 @@ Item {
             mouseClick(target)
         }
 
-        function test_the_choice_follows_the_stack_at_draw_time_data() {
+        function test_closes_the_page_or_leaves_from_the_only_one_data() {
             return [
-                { tag: "back on the first page leaves", control: backButton, before: 0, after: 0, exits: true, pages: 1 },
-                { tag: "back on a pushed page pops", control: backButton, before: 1, after: 0, exits: false, pages: 1 },
-                { tag: "back drawn on the first page still leaves after a push", control: backButton, before: 0, after: 1, exits: true, pages: 2 },
-                { tag: "close on the first page leaves", control: closeButton, before: 0, after: 0, exits: true, pages: 1 },
-                { tag: "close on a pushed page pops", control: closeButton, before: 2, after: 0, exits: false, pages: 2 },
-                { tag: "GO BACK on the first page leaves", control: errorScreen, before: 0, after: 0, exits: true, pages: 1 },
-                { tag: "GO BACK on a pushed page pops", control: errorScreen, before: 1, after: 0, exits: false, pages: 1 },
-                { tag: "GO BACK drawn on the first page still leaves after a push", control: errorScreen, before: 0, after: 1, exits: true, pages: 2 },
+                { tag: "back on the first page leaves", control: backButton, pushed: 0, exits: true, pages: 1 },
+                { tag: "back on a pushed page pops", control: backButton, pushed: 1, exits: false, pages: 1 },
+                { tag: "close on the first page leaves", control: closeButton, pushed: 0, exits: true, pages: 1 },
+                { tag: "close on a pushed page pops", control: closeButton, pushed: 2, exits: false, pages: 2 },
+                { tag: "GO BACK on the first page leaves", control: errorScreen, pushed: 0, exits: true, pages: 1 },
+                { tag: "GO BACK on a pushed page pops", control: errorScreen, pushed: 1, exits: false, pages: 1 },
             ]
         }
 
-        function test_the_choice_follows_the_stack_at_draw_time(data) {
+        function test_closes_the_page_or_leaves_from_the_only_one(data) {
             const closesBefore = TestHost.closeRequests
             const reportsBefore = TestHost.reports.length
-            press(data.control, data.before, data.after)
+            press(data.control, data.pushed)
             compare(TestHost.closeRequests, closesBefore + (data.exits ? 1 : 0), "left the module")
             compare(navigator.count, data.pages, "pages left on the stack")
             if (data.exits) {

@@ -3,6 +3,7 @@
 #include "platform/audio_session.h"
 #include "platform/playlist_audio_player.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,24 @@ public:
 
 private:
     std::vector<AudioSessionConfiguration> m_configurations;
+};
+
+} // namespace kelo::platform
+
+namespace kelo::platform {
+
+// Makes FakeAudioPlayers and keeps each one it made, in order.
+class FakeAudioPlayerFactory final : public AudioPlayerFactory {
+public:
+    std::shared_ptr<AudioPlayer> create() override {
+        m_players.push_back(std::make_shared<FakeAudioPlayer>());
+        return m_players.back();
+    }
+    const std::vector<std::shared_ptr<FakeAudioPlayer>>& players() const { return m_players; }
+    FakeAudioPlayer& last() const { return *m_players.back(); }
+
+private:
+    std::vector<std::shared_ptr<FakeAudioPlayer>> m_players;
 };
 
 } // namespace kelo::platform

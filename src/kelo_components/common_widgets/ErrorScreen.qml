@@ -2,19 +2,12 @@ import QtQuick
 import Kelo.Components
 
 // Shown in place of a page whose data did not load. The failure's own text never shows.
-// "GO BACK" closes this page, or leaves the module when there was no page below it when
-// the screen was drawn.
+// "GO BACK" closes this page, or leaves the module when it is the only one.
 KeloScaffold {
-    id: root
-
-    property Navigator navigator: KeloModule.navigator
-    property bool couldPop: false
-
     backgroundColor: Qt.rgba(0xF0 / 255, 0x54 / 255, 0x49 / 255, 0.1)
     foregroundColor: "white"
     heightTop: 200
     contentTopPadding: 72
-    Component.onCompleted: couldPop = navigator !== null && navigator.canPop
 
     Column {
         anchors.left: parent.left
@@ -47,12 +40,7 @@ KeloScaffold {
                     anchors.horizontalCenter: parent.horizontalCenter
                     width: Math.min(implicitWidth, parent.width)
                     text: "GO BACK"
-                    onClicked: {
-                        if (root.couldPop && root.navigator)
-                            root.navigator.pop()
-                        else
-                            KeloModule.exitSDK()
-                    }
+                    onClicked: KeloModule.closePage()
                 }
             }
         }

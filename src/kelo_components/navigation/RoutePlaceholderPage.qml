@@ -7,7 +7,7 @@ Rectangle {
     id: page
 
     required property string routeName
-    // Decided when the page is drawn, like every back control of the module.
+    // The bar offers Back only over another page; the close control leaves either way.
     property bool couldPop: false
 
     color: Theme.background
@@ -40,7 +40,7 @@ Rectangle {
                 sourceSize: Qt.size(back.availableWidth * 3, back.availableHeight * 3)
                 fillMode: Image.PreserveAspectFit
             }
-            onClicked: KeloModule.navigator.pop()
+            onClicked: KeloModule.closePage()
         }
 
         Text {

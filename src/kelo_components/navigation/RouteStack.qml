@@ -26,12 +26,15 @@ Item {
             required property string screen
             required property var routeArguments
             required property int kind
+            required property var key
 
             // Route kinds, as in the navigator.
             readonly property bool isDialog: kind === 2
             readonly property bool isSheet: kind === 3
             property Item content: null
 
+            // What the screen holds finds its route through this (BackAction).
+            RouteScope.key: key
             width: stack.width
             height: stack.height
             z: index

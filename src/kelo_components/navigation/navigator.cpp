@@ -16,6 +16,11 @@ void RouteCompletion::complete(const QVariant& result) {
 } // namespace detail
 
 namespace {
+std::uint64_t nextRouteKey() {
+    static std::uint64_t next = 0;
+    return next++;
+}
+
 QCoro::Task<QVariant> resultOf(std::shared_ptr<detail::RouteCompletion> completion) {
     if (completion->isDone())
         co_return completion->result();
@@ -25,7 +30,7 @@ QCoro::Task<QVariant> resultOf(std::shared_ptr<detail::RouteCompletion> completi
 
 Navigator::Navigator(Route initial, QObject* parent)
     : QAbstractListModel(parent) {
-    m_entries.push_back(Entry{std::move(initial), m_nextKey++, nullptr});
+    m_entries.push_back(Entry{std::move(initial), nextRouteKey(), nullptr});
 }
 
 Navigator::~Navigator() {
@@ -62,7 +67,7 @@ std::vector<Route> Navigator::routes() const {
 
 void Navigator::append(Route route, std::shared_ptr<detail::RouteCompletion> completion) {
     beginInsertRows({}, count(), count());
-    m_entries.push_back(Entry{std::move(route), m_nextKey++, std::move(completion)});
+    m_entries.push_back(Entry{std::move(route), nextRouteKey(), std::move(completion)});
     endInsertRows();
 }
 

@@ -56,6 +56,9 @@ public:
     QStringList routeNames() const;
     int coveringIndex() const;
     const Route& top() const { return m_entries.back().route; }
+    // Tells the routes apart (the model's "key"): never reused, not even by another
+    // navigator, so a screen of a stack being torn down is never taken for one of the new.
+    std::uint64_t topKey() const { return m_entries.back().key; }
     std::vector<Route> routes() const;
 
     Q_INVOKABLE void push(const kelo::components::Route& route);
@@ -86,7 +89,6 @@ private:
     std::shared_ptr<detail::RouteCompletion> removeTop();
 
     std::vector<Entry> m_entries;
-    std::uint64_t m_nextKey = 0;
 };
 
 } // namespace kelo::components

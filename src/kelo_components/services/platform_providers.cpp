@@ -1,6 +1,8 @@
 #include "kelo_components/services/platform_providers.h"
 
 #include "kelo_components/services/method_channel_service.h"
+#include "platform/manual_clock.h"
+#include "platform/playlist_audio_player.h"
 
 namespace kelo::components {
 
@@ -16,6 +18,18 @@ public:
         throw platform::PlatformChannelError("no-host", "no host listens for \"" + method + "\"");
         co_return;
     }
+};
+
+class SilentAudioPlayer final : public platform::PlaylistAudioPlayer {
+protected:
+    void present(const std::string&, std::int64_t, bool) override {}
+    void setOutputPlaying(bool) override {}
+    void release() override {}
+};
+
+class SilentAudioPlayerFactory final : public platform::AudioPlayerFactory {
+public:
+    std::shared_ptr<platform::AudioPlayer> create() override { return std::make_shared<SilentAudioPlayer>(); }
 };
 
 } // namespace
@@ -35,5 +49,23 @@ const reactive::Provider<std::shared_ptr<platform::AppPlatform>> appPlatformProv
 const reactive::Provider<std::shared_ptr<platform::AppLifecycle>>
     appLifecycleProvider([](reactive::Ref&) { return std::make_shared<platform::AppLifecycle>(); },
                          {.name = "appLifecycleProvider"});
+
+const reactive::Provider<std::shared_ptr<platform::Clock>> clockProvider(
+    [](reactive::Ref&) -> std::shared_ptr<platform::Clock> {
+        return std::make_shared<platform::ManualClock>();
+    },
+    {.name = "clockProvider"});
+
+const reactive::Provider<std::shared_ptr<platform::AudioPlayerFactory>> audioPlayerFactoryProvider(
+    [](reactive::Ref&) -> std::shared_ptr<platform::AudioPlayerFactory> {
+        return std::make_shared<SilentAudioPlayerFactory>();
+    },
+    {.name = "audioPlayerFactoryProvider"});
+
+const reactive::Provider<std::shared_ptr<platform::AudioSession>> audioSessionProvider(
+    [](reactive::Ref&) -> std::shared_ptr<platform::AudioSession> {
+        return std::make_shared<platform::NullAudioSession>();
+    },
+    {.name = "audioSessionProvider"});
 
 } // namespace kelo::components

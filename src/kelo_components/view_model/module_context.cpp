@@ -57,6 +57,27 @@ void ModuleContext::exitSDK() {
         components::exitSDK(*m_container);
 }
 
+void ModuleContext::closePage(const QVariant& result) {
+    components::closePage(m_navigator, m_container, result);
+}
+
+void ModuleContext::handleBack() {
+    if (m_navigator) {
+        if (BackAction* action = m_backActions.forRoute(m_navigator->topKey())) {
+            action->trigger();
+            return;
+        }
+    }
+    closePage();
+}
+
+void closePage(Navigator* navigator, reactive::Container* container, const QVariant& result) {
+    if (navigator && navigator->pop(result))
+        return;
+    if (container)
+        exitSDK(*container);
+}
+
 QQmlComponent* ModuleContext::screenComponent(const QString& screen) {
     static const QRegularExpression typeName(QStringLiteral("^[A-Z][A-Za-z0-9_]*$"));
     if (!typeName.match(screen).hasMatch())

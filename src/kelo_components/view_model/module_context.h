@@ -1,5 +1,6 @@
 #pragma once
 
+#include "kelo_components/navigation/back_action.h"
 #include "kelo_components/navigation/navigator.h"
 #include "reactive/reactive.h"
 
@@ -49,6 +50,14 @@ public:
 
     // Leaves the module (usage report to the host, then the screen stack closes).
     Q_INVOKABLE void exitSDK();
+    // Closes the top route with `result`, or leaves the module when it is the only route.
+    // Every close, leave and finish control goes through here (see closePage below).
+    Q_INVOKABLE void closePage(const QVariant& result = {});
+    // The platform back action: the top route's BackAction when it has an enabled one,
+    // otherwise closePage() (a dialog or sheet closes with a null result).
+    Q_INVOKABLE void handleBack();
+    // Every BackAction made by this module's engine registers here.
+    BackActions& backActions() { return m_backActions; }
     // The component drawing a screen type of the module, made once per engine; null when
     // the module has no such screen (yet).
     Q_INVOKABLE QQmlComponent* screenComponent(const QString& screen);
@@ -65,6 +74,14 @@ private:
     QPointer<Navigator> m_navigator;
     qreal m_screenHeight = 0;
     QHash<QString, QPointer<QQmlComponent>> m_components;
+    BackActions m_backActions;
 };
+
+// The one rule for leaving a page. The module is full-screen inside another app, so a
+// control that would pop the only route leaves the module instead (usage report to the
+// host, then closed): no control can strand the user on an empty screen. Without a
+// navigator there is no page to close, so the module leaves; without a container there is
+// no module to leave.
+void closePage(Navigator* navigator, reactive::Container* container, const QVariant& result = {});
 
 } // namespace kelo::components

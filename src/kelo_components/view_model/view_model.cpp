@@ -47,6 +47,10 @@ void ViewModel::exitModule() {
         exitSDK(*m_watcher.container());
 }
 
+void ViewModel::closePage(const QVariant& result) {
+    components::closePage(m_navigator, m_watcher.container(), result);
+}
+
 void ViewModel::rebuild() {
     if (!isAttached())
         return;

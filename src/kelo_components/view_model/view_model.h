@@ -46,6 +46,10 @@ public:
     void classBegin() override {}
     void componentComplete() override;
 
+    // Closes the top route with `result`, or leaves the module when it is the only route:
+    // the rule every close, leave and finish action follows (components::closePage).
+    Q_INVOKABLE void closePage(const QVariant& result = {});
+
 signals:
     void stateChanged();
 

@@ -21,4 +21,10 @@ Window {
         anchors.fill: parent
         navigator: window.app.navigator
     }
+
+    // The platform back action for keyboards and remote controls, whatever has the focus.
+    Shortcut {
+        sequences: ["Esc", "Back"]
+        onActivated: KeloModule.handleBack()
+    }
 }

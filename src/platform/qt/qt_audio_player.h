@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QUrl>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 namespace kelo::platform {
@@ -62,6 +63,11 @@ private:
     // What to do once the presented media has loaded; Qt ignores a position set earlier.
     bool m_loading = false;
     std::int64_t m_startPositionMs = 0;
+};
+
+class QtAudioPlayerFactory final : public AudioPlayerFactory {
+public:
+    std::shared_ptr<AudioPlayer> create() override { return std::make_shared<QtAudioPlayer>(); }
 };
 
 } // namespace kelo::platform

@@ -100,6 +100,6 @@ Item {
         y: -16
         svg: "assets/icon_close.svg"
         name: "Close"
-        onTap: if (KeloModule.navigator) KeloModule.navigator.pop()
+        onTap: KeloModule.closePage()
     }
 }

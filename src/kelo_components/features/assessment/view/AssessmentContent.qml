@@ -39,6 +39,12 @@ Item {
         })
     }
 
+    // The platform back action asks too, as the back control does.
+    BackAction {
+        enabled: root.showConfirmation
+        onTriggered: root.askToLeave()
+    }
+
     // The information sheet opens by itself for assessments with a video, once.
     Timer {
         id: infoTimer

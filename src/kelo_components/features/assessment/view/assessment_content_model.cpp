@@ -90,9 +90,4 @@ void AssessmentContentModel::openInfo() {
     }
 }
 
-void AssessmentContentModel::closePage() {
-    if (auto* stack = navigator())
-        stack->pop();
-}
-
 } // namespace kelo::components

@@ -27,7 +27,6 @@ public:
     Q_INVOKABLE void addAnswer(const QString& value);
     Q_INVOKABLE void act();
     Q_INVOKABLE void openInfo();
-    Q_INVOKABLE void closePage();
 
 signals:
     // The answers so far, as the service would take them.

@@ -25,6 +25,11 @@ Item {
         })
     }
 
+    // The platform back action steps back a question, as the back control does.
+    BackAction {
+        onTriggered: model.back()
+    }
+
     Loader {
         anchors.fill: parent
         sourceComponent: root.shown.phase === "error" ? failure : content

@@ -8,10 +8,10 @@ QVariantMap AssessmentSeriesCompleteDialogModel::buildState() {
 }
 
 void AssessmentSeriesCompleteDialogModel::seeAll() {
-    if (auto* stack = navigator()) {
+    // The dialog goes, then the finished series' page.
+    if (auto* stack = navigator())
         stack->pop();
-        stack->pop();
-    }
+    closePage();
 }
 
 } // namespace kelo::components

@@ -77,9 +77,4 @@ void AssessmentSeriesPageModel::back() {
         series->setPreviousAssessment();
 }
 
-void AssessmentSeriesPageModel::closePage() {
-    if (auto* stack = navigator())
-        stack->pop();
-}
-
 } // namespace kelo::components

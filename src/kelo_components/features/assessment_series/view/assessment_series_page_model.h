@@ -21,7 +21,6 @@ public:
     Q_INVOKABLE void act();
     // Question 1 closes the page; later questions step back.
     Q_INVOKABLE void back();
-    Q_INVOKABLE void closePage();
 
 protected:
     QVariantMap buildState() override;

@@ -1,4 +1,4 @@
-#include "support/fake_clock.h"
+#include "platform/manual_clock.h"
 
 #include <algorithm>
 #include <coroutine>
@@ -8,7 +8,7 @@
 
 namespace kelo::platform {
 
-struct FakeClock::State {
+struct ManualClock::State {
     // Keyed by (due time, start order) so the queue's order is the firing order.
     using Key = std::pair<std::int64_t, std::uint64_t>;
 
@@ -25,13 +25,13 @@ namespace {
 // passing would otherwise hang the test instead of failing it.
 constexpr std::uint64_t kMaxFiringsPerInstant = 100'000;
 
-class FakeTimerBackend final : public Timer::Backend {
+class ManualTimerBackend final : public Timer::Backend {
 public:
-    FakeTimerBackend(std::weak_ptr<FakeClock::State> state, FakeClock::State::Key key)
+    ManualTimerBackend(std::weak_ptr<ManualClock::State> state, ManualClock::State::Key key)
         : m_state(std::move(state))
         , m_key(key) {}
 
-    ~FakeTimerBackend() override {
+    ~ManualTimerBackend() override {
         if (const auto state = m_state.lock()) {
             state->queue.erase(m_key);
         }
@@ -43,8 +43,8 @@ public:
     }
 
 private:
-    std::weak_ptr<FakeClock::State> m_state;
-    FakeClock::State::Key m_key;
+    std::weak_ptr<ManualClock::State> m_state;
+    ManualClock::State::Key m_key;
 };
 
 class DelayAwaiter {
@@ -67,30 +67,30 @@ private:
 
 } // namespace
 
-FakeClock::FakeClock(std::int64_t startMs)
+ManualClock::ManualClock(std::int64_t startMs)
     : m_state(std::make_shared<State>()) {
     m_state->now = startMs;
 }
 
-FakeClock::~FakeClock() {
+ManualClock::~ManualClock() {
     m_state->clockAlive = false;
 }
 
-std::int64_t FakeClock::now() const {
+std::int64_t ManualClock::now() const {
     return m_state->now;
 }
 
-Timer FakeClock::startTimer(std::int64_t delayMs, std::function<void()> callback) {
+Timer ManualClock::startTimer(std::int64_t delayMs, std::function<void()> callback) {
     const State::Key key{m_state->now + std::max<std::int64_t>(delayMs, 0), m_state->nextSequence++};
     m_state->queue.emplace(key, std::move(callback));
-    return Timer(std::make_unique<FakeTimerBackend>(m_state, key));
+    return Timer(std::make_unique<ManualTimerBackend>(m_state, key));
 }
 
-QCoro::Task<> FakeClock::delay(std::int64_t ms) {
+QCoro::Task<> ManualClock::delay(std::int64_t ms) {
     co_await DelayAwaiter(*this, ms);
 }
 
-void FakeClock::advance(std::int64_t ms) {
+void ManualClock::advance(std::int64_t ms) {
     // Held locally: a callback may destroy this clock, and then the remaining timers die
     // unrun with the state once this loop lets go of it.
     const auto state = m_state;
@@ -100,7 +100,7 @@ void FakeClock::advance(std::int64_t ms) {
         auto due = state->queue.extract(state->queue.begin());
         firedThisInstant = due.key().first > state->now ? 1 : firedThisInstant + 1;
         if (firedThisInstant > kMaxFiringsPerInstant) {
-            throw std::logic_error("FakeClock: timers keep re-arming without time passing");
+            throw std::logic_error("ManualClock: timers keep re-arming without time passing");
         }
         state->now = std::max(state->now, due.key().first);
         ++state->fired;
@@ -114,11 +114,11 @@ void FakeClock::advance(std::int64_t ms) {
     state->now = std::max(state->now, target);
 }
 
-std::size_t FakeClock::pendingTimers() const {
+std::size_t ManualClock::pendingTimers() const {
     return m_state->queue.size();
 }
 
-std::uint64_t FakeClock::firedCount() const {
+std::uint64_t ManualClock::firedCount() const {
     return m_state->fired;
 }
 

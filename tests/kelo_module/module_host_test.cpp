@@ -1,0 +1,79 @@
+#include "kelo/kelo_module.h"
+#include "kelo/module_host.h"
+#include "kelo_components/services/platform_providers.h"
+#include "kelo_components/view_model/module_context.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QQuickWindow>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace kelo {
+namespace {
+
+void runEventLoopFor(int ms) {
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
+// The clock the module's screens read.
+std::shared_ptr<platform::Clock> moduleClock(ModuleHost& host) {
+    const auto* context = components::ModuleContext::of(host.window());
+    return context->container()->read(components::clockProvider);
+}
+
+TEST(ModuleHostTimeTest, WithVirtualTimeTheModulesTimersRunOnAdvanceTimeAlone) {
+    for (const bool virtualTime : {true, false}) {
+        SCOPED_TRACE(virtualTime ? "virtual time" : "real time");
+        ModuleHost host({.showWindow = false, .virtualTime = virtualTime});
+        const auto clock = moduleClock(host);
+        std::vector<std::string> fired;
+        const auto late = clock->startTimer(30, [&fired] { fired.push_back("late"); });
+        const auto early = clock->startTimer(10, [&fired] { fired.push_back("early"); });
+
+        runEventLoopFor(150);
+        EXPECT_EQ(fired.empty(), virtualTime) << "real time moves only a real clock";
+
+        EXPECT_EQ(host.advanceTime(29), virtualTime);
+        EXPECT_EQ(fired.size(), virtualTime ? 1u : 2u) << "only what fell due ran";
+        EXPECT_EQ(host.advanceTime(1), virtualTime);
+        EXPECT_EQ(fired, (std::vector<std::string>{"early", "late"}));
+        EXPECT_FALSE(host.advanceTime(-1));
+    }
+}
+
+struct BackHost {
+    std::vector<std::string> heard;
+};
+
+TEST(ModuleHostBackTest, TheHostsBackButtonOnTheOnlyRouteLeavesWithTheUsageReport) {
+    BackHost host;
+    kelo_module* module = kelo_module_create(390, 844);
+    ASSERT_NE(module, nullptr);
+    kelo_module_set_outbound_handler(
+        module,
+        [](void* user, const char* method, const char*) {
+            static_cast<BackHost*>(user)->heard.push_back(method);
+        },
+        &host);
+    kelo_module_set_close_handler(
+        module, [](void* user) { static_cast<BackHost*>(user)->heard.push_back("closed"); }, &host);
+    kelo_module_deliver_method_call(module, "getResult", R"({"startingPage":"directory"})", nullptr, nullptr);
+
+    kelo_module_handle_back(module);
+    QElapsedTimer waited;
+    waited.start();
+    while (host.heard.size() < 2 && waited.elapsed() < 2000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_EQ(host.heard, (std::vector<std::string>{"receiveResult", "closed"}));
+
+    kelo_module_destroy(module);
+    kelo_module_handle_back(nullptr);
+}
+
+} // namespace
+} // namespace kelo
