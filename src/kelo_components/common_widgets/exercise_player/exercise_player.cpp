@@ -1,0 +1,204 @@
+#include "kelo_components/common_widgets/exercise_player/exercise_player.h"
+
+#include "kelo_components/services/media_providers.h"
+#include "kelo_components/services/platform_providers.h"
+#include "platform/async.h"
+
+namespace kelo::components {
+
+ExercisePlayerDevices ExercisePlayerDevices::from(reactive::Container& container) {
+    return {.clock = container.read(clockProvider),
+            .videoPlayers = container.read(videoPlayerFactoryProvider),
+            .audioPlayers = container.read(audioPlayerFactoryProvider),
+            .audioSession = container.read(audioSessionProvider),
+            .lifecycle = container.read(appLifecycleProvider)};
+}
+
+ExercisePlayer::ExercisePlayer(ExercisePlayerDevices devices, ExerciseMedia media,
+                               ExercisePlayerOptions options, SettingsReader settings,
+                               std::function<void()> onEnded, QObject* parent)
+    : QObject(parent)
+    , m_devices(std::move(devices))
+    , m_media(std::move(media))
+    , m_options(options)
+    , m_settings(std::move(settings))
+    , m_onEnded(std::move(onEnded)) {
+    m_video = m_devices.videoPlayers->create(m_media.video, platform::VideoPlayerOptions{});
+    m_video->setLooping(true);
+    m_audio = m_devices.audioPlayers->create();
+    const std::int64_t presetMs =
+        std::int64_t{m_media.durationSeconds + (m_options.extraSecond ? 1 : 0)} * 1000;
+    m_timer = std::make_unique<platform::CountdownTimer>(
+        *m_devices.clock, presetMs, [this](int seconds) { onSeconds(seconds); },
+        [this] {
+            // The owner may destroy this player from its end action.
+            const auto ended = m_onEnded;
+            emit changed();
+            if (ended)
+                ended();
+        });
+    m_lifecycle = m_devices.lifecycle->listen([this](platform::AppLifecycleState state) {
+        // Only the voice stops in the background; the count-down and the video are the
+        // platform's to pause.
+        if (state == platform::AppLifecycleState::paused)
+            m_audio->stop();
+    });
+    platform::fireAndForget(startUp(this));
+}
+
+ExercisePlayer::~ExercisePlayer() {
+    // Coroutines that resume while the members below go must not touch them.
+    m_disposed = true;
+    m_lifecycle.cancel();
+    m_timer.reset();
+    m_video->dispose();
+    m_audio->stop();
+}
+
+QCoro::Task<> ExercisePlayer::startUp(QPointer<ExercisePlayer> self) {
+    const auto video = self->m_video;
+    try {
+        co_await video->initialize();
+    } catch (const platform::VideoPlayerError&) {
+        // The loading indicator stays and nothing counts or sounds.
+        if (alive(self))
+            emit self->changed();
+        co_return;
+    }
+    if (!alive(self))
+        co_return;
+    emit self->changed();
+    if (self->m_options.awaitAudioSetUp) {
+        const bool prepared = co_await initAudio(self);
+        if (!alive(self) || !prepared)
+            co_return;
+    } else {
+        // The player is told to play before its playlist is filled; items appended while
+        // it plays are heard as they arrive.
+        platform::fireAndForget(initAudio(self));
+        if (!alive(self))
+            co_return;
+    }
+    self->playTimerVideo();
+}
+
+QCoro::Task<bool> ExercisePlayer::initAudio(QPointer<ExercisePlayer> self) {
+    const auto session = self->m_devices.audioSession;
+    try {
+        co_await session->configure(platform::AudioSessionConfiguration::speech());
+    } catch (...) {
+        co_return false;
+    }
+    if (!alive(self))
+        co_return false;
+    co_await setInitialPlaylist(self);
+    co_return true;
+}
+
+QCoro::Task<> ExercisePlayer::setInitialPlaylist(QPointer<ExercisePlayer> self) {
+    const auto audio = self->m_audio;
+    const std::string name = self->m_media.nameRecording;
+    const std::string tip = self->m_media.tipRecording;
+    try {
+        co_await audio->clear();
+        if (!alive(self))
+            co_return;
+        const workout::AudioSettings settings = self->m_settings();
+        if (settings.audioName) {
+            co_await audio->append(name);
+            if (!alive(self))
+                co_return;
+        }
+        if (settings.formTips)
+            co_await audio->append(tip);
+    } catch (...) {
+        // Without its start-up playlist the exercise still runs, silently until a cue.
+    }
+}
+
+void ExercisePlayer::playTimerVideo(bool restart) {
+    m_timer->start();
+    m_video->play();
+    platform::fireAndForget(playAudio(this, restart));
+    emit changed();
+}
+
+QCoro::Task<> ExercisePlayer::playAudio(QPointer<ExercisePlayer> self, bool restart) {
+    if (restart) {
+        co_await setInitialPlaylist(self);
+        // Paused while the playlist was rebuilt: stay silent.
+        if (!alive(self) || !self->m_timer->isRunning())
+            co_return;
+    }
+    self->m_audio->play();
+}
+
+void ExercisePlayer::stopTimerVideo() {
+    m_timer->stop();
+    m_video->pause();
+    m_audio->stop();
+    emit changed();
+}
+
+void ExercisePlayer::restartExercise() {
+    m_audio->stop();
+    m_timer->reset();
+    m_video->seekTo(0);
+    // With nothing in the playlist (name and tips off, no cue yet) there is no start to
+    // seek to; the exercise simply plays on.
+    if (m_audio->itemCount() > 0)
+        platform::fireAndForget(m_audio->seek(0, 0));
+    playTimerVideo(m_options.rebuildPlaylistOnRestart);
+}
+
+void ExercisePlayer::togglePlay() {
+    if (m_timer->isRunning())
+        stopTimerVideo();
+    else
+        playTimerVideo();
+}
+
+void ExercisePlayer::toggleTimer() {
+    if (m_timer->isRunning())
+        m_timer->stop();
+    else
+        m_timer->start();
+    emit changed();
+}
+
+void ExercisePlayer::onSeconds(int seconds) {
+    emit changed();
+    platform::fireAndForget(checkCues(this, seconds));
+}
+
+QCoro::Task<> ExercisePlayer::checkCues(QPointer<ExercisePlayer> self, int seconds) {
+    if (seconds == self->m_media.durationSeconds / 2) {
+        co_await sounding(self, kHalfWaySound);
+        if (!alive(self))
+            co_return;
+    }
+    if (seconds == 3)
+        co_await sounding(self, kCountdownSound);
+}
+
+QCoro::Task<> ExercisePlayer::sounding(QPointer<ExercisePlayer> self, std::string source) {
+    const auto audio = self->m_audio;
+    if (self->m_options.stopAudioBeforeCue)
+        audio->stop();
+    try {
+        if (self->m_settings().timingCues) {
+            co_await audio->append(std::move(source));
+            if (!alive(self))
+                co_return;
+            co_await audio->seek(audio->itemCount() - 1, 0);
+            if (!alive(self))
+                co_return;
+        }
+    } catch (...) {
+        // A cue that cannot be queued is skipped; the voice still resumes.
+    }
+    // Played whether or not a cue was added: a due cue also resumes stopped audio.
+    audio->play();
+}
+
+} // namespace kelo::components

@@ -1,0 +1,286 @@
+#include "kelo_components/common_widgets/exercise_player/exercise_player.h"
+#include "support/fake_audio_player.h"
+#include "support/fake_clock.h"
+#include "support/fake_video_player.h"
+
+#include <QCoreApplication>
+#include <gtest/gtest.h>
+#include <optional>
+
+namespace kelo::components {
+namespace {
+
+using platform::AppLifecycleState;
+
+constexpr const char* kName = "https://media.test/name.mp3";
+constexpr const char* kTip = "https://media.test/tip.mp3";
+constexpr const char* kHalf = ExercisePlayer::kHalfWaySound;
+constexpr const char* kCount = ExercisePlayer::kCountdownSound;
+
+class RefusingAudioSession final : public platform::AudioSession {
+public:
+    QCoro::Task<> configure(platform::AudioSessionConfiguration) override {
+        throw std::runtime_error("audio focus denied");
+        co_return;
+    }
+};
+
+// One player on fake devices. Time starts when the video is ready.
+class ExercisePlayerTest : public ::testing::Test {
+protected:
+    void open(int durationSeconds, ExercisePlayerOptions options = {}) {
+        player = std::make_unique<ExercisePlayer>(
+            ExercisePlayerDevices{clock, videos, audios, session, lifecycle},
+            ExerciseMedia{platform::VideoSource::network("https://media.test/clip.mp4"), durationSeconds,
+                          kName, kTip},
+            options, [this] { return settings; }, [this] { ++ended; });
+    }
+    void videoReady() {
+        videos->last().finishInitialization();
+        QCoreApplication::processEvents();
+        clock->advance(0);
+    }
+    // Moves to `ms` after the video became ready.
+    void at(std::int64_t ms) { clock->advance(ms - clock->now()); }
+
+    platform::FakeAudioPlayer& audio() { return audios->last(); }
+    platform::FakeVideoPlayer& video() { return videos->last(); }
+    std::vector<std::string> playlist() { return audio().items(); }
+    std::optional<std::size_t> current() { return audio().currentIndex(); }
+
+    std::shared_ptr<platform::FakeClock> clock = std::make_shared<platform::FakeClock>();
+    std::shared_ptr<platform::FakeVideoPlayerFactory> videos =
+        std::make_shared<platform::FakeVideoPlayerFactory>();
+    std::shared_ptr<platform::FakeAudioPlayerFactory> audios =
+        std::make_shared<platform::FakeAudioPlayerFactory>();
+    std::shared_ptr<platform::AudioSession> session = std::make_shared<platform::FakeAudioSession>();
+    std::shared_ptr<platform::AppLifecycle> lifecycle = std::make_shared<platform::AppLifecycle>();
+    workout::AudioSettings settings;
+    int ended = 0;
+    std::unique_ptr<ExercisePlayer> player;
+};
+
+TEST_F(ExercisePlayerTest, NothingRunsUntilTheVideoIsInitialised) {
+    open(30);
+    clock->advance(10'000);
+    EXPECT_FALSE(player->isRunning());
+    EXPECT_EQ(player->seconds(), 30);
+    EXPECT_FALSE(audio().isPlaying());
+    EXPECT_EQ(audio().itemCount(), 0u);
+    EXPECT_EQ(video().calls(), (std::vector<std::string>{"looping on", "initialize"}));
+
+    videoReady();
+    EXPECT_TRUE(player->isRunning());
+    EXPECT_TRUE(video().isPlaying());
+    EXPECT_TRUE(audio().isPlaying());
+    const auto& configured = std::static_pointer_cast<platform::FakeAudioSession>(session)->configurations();
+    ASSERT_EQ(configured.size(), 1u);
+    EXPECT_EQ(configured[0], platform::AudioSessionConfiguration::speech());
+}
+
+TEST_F(ExercisePlayerTest, AVideoThatFailsLeavesEverythingStill) {
+    open(30);
+    video().failInitialization();
+    clock->advance(40'000);
+    EXPECT_FALSE(player->isRunning());
+    EXPECT_FALSE(audio().isPlaying());
+    EXPECT_EQ(ended, 0);
+}
+
+// A 30-second exercise with every switch on: name, tip, half-way when 0:15 first shows,
+// count-down when 0:03 first shows, the end at 0:00.
+TEST_F(ExercisePlayerTest, ThirtySecondsPlayNameTipAndBothCuesOnTime) {
+    open(30);
+    videoReady();
+    EXPECT_EQ(playlist(), (std::vector<std::string>{kName, kTip}));
+    EXPECT_EQ(current(), 0u);
+
+    struct Step {
+        std::int64_t atMs;
+        int seconds;
+        std::vector<std::string> playlist;
+        std::optional<std::size_t> current;
+        int ended;
+    };
+    const std::vector<Step> steps{
+        {14'000, 16, {kName, kTip}, 0u, 0},
+        {14'001, 15, {kName, kTip, kHalf}, 2u, 0},
+        {26'000, 4, {kName, kTip, kHalf}, 2u, 0},
+        {26'001, 3, {kName, kTip, kHalf, kCount}, 3u, 0},
+        {29'999, 0, {kName, kTip, kHalf, kCount}, 3u, 0},
+        {30'000, 0, {kName, kTip, kHalf, kCount}, 3u, 1},
+    };
+    for (const Step& step : steps) {
+        at(step.atMs);
+        SCOPED_TRACE(step.atMs);
+        EXPECT_EQ(player->seconds(), step.seconds);
+        EXPECT_EQ(playlist(), step.playlist);
+        EXPECT_EQ(current(), step.current);
+        EXPECT_EQ(ended, step.ended);
+    }
+    EXPECT_FALSE(player->isRunning());
+    // The end leaves the clip looping and the voice alone.
+    EXPECT_TRUE(video().isPlaying());
+    EXPECT_TRUE(audio().isPlaying());
+}
+
+TEST_F(ExercisePlayerTest, SevenSecondsSoundBothCuesAtThreeHalfWayFirst) {
+    open(7);
+    videoReady();
+    audio().takeOutput();
+    at(4'001);
+    EXPECT_EQ(playlist(), (std::vector<std::string>{kName, kTip, kHalf, kCount}));
+    EXPECT_EQ(current(), 3u);
+    const auto output = audio().output();
+    const auto loaded = [&](const std::string& source) {
+        return std::find(output.begin(), output.end(), "load " + source + " @0 playing") - output.begin();
+    };
+    EXPECT_LT(loaded(kHalf), loaded(kCount));
+    EXPECT_LT(loaded(kCount), static_cast<std::ptrdiff_t>(output.size()));
+}
+
+TEST_F(ExercisePlayerTest, TimingCuesOffAppendNothingButStillResumeTheVoice) {
+    settings.timingCues = false;
+    open(30);
+    videoReady();
+    lifecycle->setState(AppLifecycleState::paused);
+    ASSERT_FALSE(audio().isPlaying());
+    at(14'001);
+    EXPECT_EQ(playlist(), (std::vector<std::string>{kName, kTip}));
+    EXPECT_TRUE(audio().isPlaying());
+}
+
+TEST_F(ExercisePlayerTest, NameAndTipsOffLeaveOnlyTheTimingCues) {
+    settings.audioName = false;
+    settings.formTips = false;
+    open(30);
+    videoReady();
+    EXPECT_TRUE(playlist().empty());
+    at(26'001);
+    EXPECT_EQ(playlist(), (std::vector<std::string>{kHalf, kCount}));
+    EXPECT_EQ(current(), 1u);
+}
+
+TEST_F(ExercisePlayerTest, ResumingWithARebuildTakesTheNewSettings) {
+    open(30);
+    videoReady();
+    at(5'000);
+    player->stopTimerVideo();
+    EXPECT_FALSE(audio().isPlaying());
+    EXPECT_FALSE(video().isPlaying());
+    settings.audioName = false;
+    player->playTimerVideo(true);
+    clock->advance(0);
+    EXPECT_EQ(playlist(), (std::vector<std::string>{kTip}));
+    EXPECT_TRUE(audio().isPlaying());
+    // The count-down resumes where it stopped.
+    EXPECT_EQ(player->seconds(), 25);
+}
+
+TEST_F(ExercisePlayerTest, RestartKeepsOrRebuildsThePlaylistAsConfigured) {
+    struct Case {
+        const char* name;
+        ExercisePlayerOptions options;
+        int durationSeconds;
+        std::int64_t bothCuesAtMs;
+        std::vector<std::string> afterRestart;
+        int secondsAfterRestart;
+    };
+    const std::vector<Case> cases{
+        {"kept", {}, 30, 26'001, {kName, kTip, kHalf, kCount}, 30},
+        {"rebuilt",
+         {.extraSecond = true, .stopAudioBeforeCue = true, .rebuildPlaylistOnRestart = true},
+         30,
+         27'001,
+         {kName, kTip},
+         31},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        clock = std::make_shared<platform::FakeClock>();
+        open(c.durationSeconds, c.options);
+        videoReady();
+        at(c.bothCuesAtMs);
+        ASSERT_EQ(playlist().size(), 4u);
+        player->restartExercise();
+        clock->advance(0);
+        EXPECT_EQ(playlist(), c.afterRestart);
+        EXPECT_EQ(current(), 0u);
+        EXPECT_TRUE(audio().isPlaying());
+        EXPECT_TRUE(player->isRunning());
+        EXPECT_EQ(player->seconds(), c.secondsAfterRestart);
+        EXPECT_EQ(video().positionMs(), 0);
+    }
+}
+
+TEST_F(ExercisePlayerTest, RestartWithAnEmptyPlaylistPlaysOn) {
+    settings = {.audioName = false, .timingCues = false, .formTips = false};
+    open(30);
+    videoReady();
+    at(20'000);
+    EXPECT_NO_THROW(player->restartExercise());
+    clock->advance(0);
+    EXPECT_TRUE(player->isRunning());
+    EXPECT_EQ(player->seconds(), 30);
+    EXPECT_TRUE(playlist().empty());
+}
+
+TEST_F(ExercisePlayerTest, PlayingOnFromTheEndEndsAgain) {
+    open(5);
+    videoReady();
+    at(5'000);
+    ASSERT_EQ(ended, 1);
+    player->togglePlay();
+    clock->advance(0);
+    EXPECT_EQ(ended, 2);
+}
+
+TEST_F(ExercisePlayerTest, TheBackgroundStopsTheVoiceOnly) {
+    open(30);
+    videoReady();
+    lifecycle->setState(AppLifecycleState::paused);
+    EXPECT_FALSE(audio().isPlaying());
+    EXPECT_TRUE(video().isPlaying());
+    at(10'000);
+    EXPECT_TRUE(player->isRunning());
+    EXPECT_EQ(player->seconds(), 20);
+}
+
+TEST_F(ExercisePlayerTest, TheTimerAloneTogglesForTheCueList) {
+    open(30);
+    videoReady();
+    at(3'000);
+    player->toggleTimer();
+    at(8'000);
+    EXPECT_FALSE(player->isRunning());
+    EXPECT_EQ(player->seconds(), 27);
+    EXPECT_TRUE(video().isPlaying());
+    EXPECT_TRUE(audio().isPlaying());
+    player->toggleTimer();
+    at(9'000);
+    EXPECT_EQ(player->seconds(), 26);
+}
+
+TEST_F(ExercisePlayerTest, AwaitedAudioSetUpThatFailsStaysPreparing) {
+    session = std::make_shared<RefusingAudioSession>();
+    open(30, {.extraSecond = true, .awaitAudioSetUp = true});
+    videoReady();
+    at(10'000);
+    EXPECT_FALSE(player->isRunning());
+    EXPECT_FALSE(audio().isPlaying());
+}
+
+TEST_F(ExercisePlayerTest, DestroyingThePlayerReleasesItsDevices) {
+    open(30);
+    videoReady();
+    const auto video = videos->players().back();
+    const auto audioPlayer = audios->players().back();
+    player.reset();
+    EXPECT_TRUE(video->isDisposed());
+    EXPECT_FALSE(audioPlayer->isPlaying());
+    EXPECT_EQ(clock->pendingTimers(), 0u);
+    lifecycle->setState(AppLifecycleState::paused); // no listener left behind
+}
+
+} // namespace
+} // namespace kelo::components
