@@ -134,7 +134,7 @@ TEST_F(ModuleRuntimeTest, ANewStartingPageRebuildsTheDrawnStackAndAColourChangeR
 
     getResult(*runtime, {{"startingPage", "prescriptions"}});
     EXPECT_TRUE(eventually([&] { return page.isNull(); })) << "the old stack's screens are gone";
-    EXPECT_TRUE(eventually([&] { return texts(*runtime).contains("prescriptions"); }));
+    EXPECT_TRUE(eventually([&] { return topScreen(*runtime, "PrescriptionsPage") != nullptr; }));
 }
 
 TEST_F(ModuleRuntimeTest, TheCloseControlReportsUsageAndClosesTheWindow) {

@@ -60,6 +60,12 @@ void VideoOutputLink::setSink(QObject* sink) {
         m_player->attachOutput(m_sink);
 }
 
+platform::VideoSource videoSourceOf(const QString& url, const QVariant& file) {
+    const QString path = file.toMap().value(QStringLiteral("path")).toString();
+    return path.isEmpty() ? platform::VideoSource::network(url.toStdString())
+                          : platform::VideoSource::file(path.toStdString());
+}
+
 KeloVideoPlayerModel::KeloVideoPlayerModel(QObject* parent)
     : ViewModel(parent)
     , m_output(this, [this] { rebuild(); }) {}
@@ -77,12 +83,8 @@ void KeloVideoPlayerModel::setVideoSink(QObject* sink) {
 }
 
 void KeloVideoPlayerModel::onAttached() {
-    const QVariantMap file = m_file.toMap();
-    const QString path = file.value(QStringLiteral("path")).toString();
-    const platform::VideoSource source = path.isEmpty() ? platform::VideoSource::network(m_url.toStdString())
-                                                        : platform::VideoSource::file(path.toStdString());
     std::shared_ptr<platform::VideoPlayer> player =
-        read(videoPlayerFactoryProvider)->create(source, kPlayerOptions);
+        read(videoPlayerFactoryProvider)->create(videoSourceOf(m_url, m_file), kPlayerOptions);
     m_output.setPlayer(player);
     player->setLooping(true);
     (void)initializeQuietly(player);

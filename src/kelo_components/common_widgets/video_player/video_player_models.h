@@ -33,6 +33,10 @@ private:
     QMetaObject::Connection m_connection;
 };
 
+// The clip's local copy when the cached-file entry ({url, path, sizeBytes}) names one,
+// otherwise its address.
+platform::VideoSource videoSourceOf(const QString& url, const QVariant& file);
+
 // KeloVideoPlayer: the clip from its cached file when there is one, else from its URL,
 // looping with its own sound. The player lives exactly as long as the view.
 //
