@@ -118,6 +118,7 @@ Rectangle {
         anchors.left: parent.left
         anchors.right: parent.right
         showShadow: false
-        backgroundColor: Theme.colors.prescriptionsLight
+        // On the preview's own colour.
+        color: "transparent"
     }
 }
