@@ -165,28 +165,15 @@ public:
 
     template <typename S, typename F>
     auto watch(const Selection<S, F>& selection) const {
-        using V = typename Selection<S, F>::Value;
-        auto self = current();
-        auto source = container().element(*selection.provider);
-        auto& typed = static_cast<StateElement<S>&>(*source);
-        V value = selection.selector(typed.state());
-        if (self) {
-            checkNotSelf(*self, *source);
-            container().graph().addDependency(
-                *self, *source, [&typed, selector = selection.selector, last = value]() mutable {
-                    try {
-                        V next = selector(typed.state());
-                        if (next == last) {
-                            return false;
-                        }
-                        last = std::move(next);
-                    } catch (...) {
-                        // A failed source is a change the dependent must see.
-                    }
-                    return true;
-                });
-        }
-        return value;
+        return watchSelection(selection, false);
+    }
+
+    // As watch, for an async build whose value belongs to what it selects: a change of it
+    // rebuilds from a plain loading state, without the last value (which would show the
+    // old key's data while the new one loads). Other rebuilds keep the last value.
+    template <typename S, typename F>
+    auto watchAfresh(const Selection<S, F>& selection) const {
+        return watchSelection(selection, true);
     }
 
     template <AnyProvider P>
@@ -219,6 +206,34 @@ public:
     Container& container() const;
 
 private:
+    template <typename S, typename F>
+    auto watchSelection(const Selection<S, F>& selection, bool afresh) const {
+        using V = typename Selection<S, F>::Value;
+        auto self = current();
+        auto source = container().element(*selection.provider);
+        auto& typed = static_cast<StateElement<S>&>(*source);
+        V value = selection.selector(typed.state());
+        if (self) {
+            checkNotSelf(*self, *source);
+            container().graph().addDependency(
+                *self, *source,
+                [&typed, selector = selection.selector, last = value]() mutable {
+                    try {
+                        V next = selector(typed.state());
+                        if (next == last) {
+                            return false;
+                        }
+                        last = std::move(next);
+                    } catch (...) {
+                        // A failed source is a change the dependent must see.
+                    }
+                    return true;
+                },
+                afresh);
+        }
+        return value;
+    }
+
     std::shared_ptr<ElementBase> current() const;
     static void checkNotSelf(const ElementBase& self, const ElementBase& source);
 

@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include <string>
 #include <typeinfo>
+#include <utility>
 #include <vector>
 
 namespace kelo::reactive {
@@ -103,6 +104,7 @@ struct Edge {
     bool plain = false; // a whole-value watch: every change of the source rebuilds
     // Narrowed watches: each returns whether its selected field changed, remembering it.
     std::vector<std::function<bool()>> selections;
+    bool afresh = false; // a change through this edge drops the dependent's last value
 };
 } // namespace detail
 
@@ -161,6 +163,8 @@ protected:
     virtual void endNotify() = 0;
     // Reports the state change of this element to the graph (outside of a build).
     void publishChange();
+    // Whether this build follows a change of a source watched afresh; asks once per build.
+    bool takeStartAfresh() { return std::exchange(m_startAfresh, false); }
 
 private:
     friend class Graph;
@@ -183,6 +187,7 @@ private:
     bool m_building = false;
     bool m_disposed = false;
     bool m_changedThisRound = false;
+    bool m_startAfresh = false;
 };
 
 // An element whose state has the type S (the value a read gives).

@@ -90,7 +90,8 @@ void Graph::stateChanged(ElementBase& element) {
     flush();
 }
 
-void Graph::addDependency(ElementBase& dependent, ElementBase& source, std::function<bool()> selection) {
+void Graph::addDependency(ElementBase& dependent, ElementBase& source, std::function<bool()> selection,
+                          bool afresh) {
     auto edge = std::find_if(dependent.m_dependencies.begin(), dependent.m_dependencies.end(),
                              [&](const detail::Edge& e) { return e.source == &source; });
     if (edge == dependent.m_dependencies.end()) {
@@ -98,6 +99,7 @@ void Graph::addDependency(ElementBase& dependent, ElementBase& source, std::func
         source.m_dependents.push_back(&dependent);
         edge = std::prev(dependent.m_dependencies.end());
     }
+    edge->afresh = edge->afresh || afresh;
     if (selection) {
         edge->selections.push_back(std::move(selection));
     } else {
@@ -180,6 +182,7 @@ void Graph::markDependentsDirty(ElementBase& source) {
             dirty = selectionChanged() || dirty;
         }
         if (dirty) {
+            dependent->m_startAfresh = dependent->m_startAfresh || edge->afresh;
             enqueueDirty(*dependent);
         }
     }

@@ -30,7 +30,8 @@ public:
     // The element's state was replaced outside of its build.
     void stateChanged(ElementBase& element);
 
-    void addDependency(ElementBase& dependent, ElementBase& source, std::function<bool()> selection);
+    void addDependency(ElementBase& dependent, ElementBase& source, std::function<bool()> selection,
+                       bool afresh = false);
     void addListener(ElementBase& element, std::shared_ptr<detail::ListenerSlot> slot);
     void removeListener(ElementBase& element, const detail::ListenerSlot* slot);
 

@@ -117,7 +117,10 @@ protected:
     virtual QCoro::Task<T> startBuild(Ref ref) = 0;
 
     bool performBuild(Ref& ref) override {
-        replace(AsyncValue<T>::loading());
+        if (this->takeStartAfresh())
+            this->assign(AsyncValue<T>::loading());
+        else
+            replace(AsyncValue<T>::loading());
         try {
             (void)settle<T>(this->weak_from_this(), this->generation(), startBuild(ref));
         } catch (...) {

@@ -5,6 +5,7 @@ service receives and the usage report the host gets."""
 import argparse
 import json
 import sys
+import time
 import unittest
 
 from kelo_automation import EndToEnd, Sandbox
@@ -27,6 +28,18 @@ def tearDownModule():
 def submitted_bodies():
     return [json.loads(r["body"]) for r in sandbox.requests()
             if r["method"] == "POST" and r["path"] == "/api/v1/assessment_values"]
+
+
+def tap_name_once_shown(host, name, timeout=5.0):
+    """Taps a control that a page sliding in may still hold outside the window."""
+    deadline = time.monotonic() + timeout
+    while True:
+        reply = host.command_line(f"tap-name {name}")
+        if reply == "ok":
+            return
+        if time.monotonic() > deadline:
+            raise AssertionError(f"tap-name {name!r} answered {reply!r}")
+        host.sleep(50)
 
 
 def report(event):
@@ -130,6 +143,28 @@ class AssessmentsTest(unittest.TestCase):
             host.tap_text("See All Assessments")
             host.wait_routes(["assessments"])
             host.wait_text("1/6 complete")
+
+    def test_the_series_close_button_asks_before_leaving(self):
+        with EndToEnd(HOST, sandbox=sandbox, user_id=USER) as e2e:
+            host = e2e.host
+            self.open_list(e2e)
+            host.tap_text("Lower Body Check")
+            host.wait_text("QUESTION 1/3")
+            host.drag_slider(0, 2)
+            host.tap_text("Continue")
+            host.wait_text("QUESTION 2/3")
+            for answer, tap, routes in (
+                    ("Stay and Finish", host.tap_text, ["assessments", "assessment-series"]),
+                    ("Close", host.tap_name, ["assessments", "assessment-series"]),
+                    ("Leave Anyway", host.tap_text, ["assessments"])):
+                with self.subTest(answer):
+                    tap_name_once_shown(host, "Close")
+                    host.wait_text("If you leave now, your responses won't be saved.")
+                    self.assertIn("Leave without finishing?", host.texts())
+                    self.assertEqual(host.routes(), ["assessments", "assessment-series", "KeloDialog"])
+                    tap(answer)
+                    host.wait_routes(routes)
+            self.assertEqual(submitted_bodies(), [])
 
 
 class ServiceFailureTest(unittest.TestCase):

@@ -142,22 +142,47 @@ TEST_F(AssessmentInputTest, FailedSubmissionsKeepTheAnswersAndASuccessfulRetryCo
         << "the list was not reloaded";
 }
 
-TEST_F(AssessmentInputTest, ShowsBusyWhileSendingAndCountsEvenWhenThePageClosedMeanwhile) {
+TEST_F(AssessmentInputTest, WhatHappensDuringTheRequestLosesNeitherTheReloadNorTheCount) {
+    serveList(nlohmann::json::array({kelo::testing_support::wireAssessment(11)}), nlohmann::json::array());
+    auto list = container.listen(assessmentsProvider, [](const auto&) {});
+    const struct {
+        const char* what;
+        bool pageClosed;
+        bool countersReset;
+    } rows[] = {
+        {"nothing", false, false},
+        {"the page closed", true, false},
+        {"a new host configuration reset the counters", false, true},
+    };
     const Assessment hinge = makeAssessment(11, false);
-    auto page = std::make_unique<kelo::reactive::Subscription>(
-        container.listen(assessmentInputProvider(hinge), [](const auto&) {}));
-    input(hinge)->addAnswer("1");
-    http->holdNext();
-    auto sending = input(hinge)->confirmAnswer();
-    EXPECT_EQ(state(hinge).status, FormSubmissionStatus::inProgress);
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        container.invalidate(usageDataManagerProvider);
+        const std::size_t listLoads = requestsTo("GET", "/api/v1/assessments_dimensions");
+        auto page = std::make_unique<kelo::reactive::Subscription>(
+            container.listen(assessmentInputProvider(hinge), [](const auto&) {}));
+        input(hinge)->addAnswer("1");
+        http->holdNext();
+        auto sending = input(hinge)->confirmAnswer();
+        EXPECT_EQ(state(hinge).status, FormSubmissionStatus::inProgress);
 
-    page.reset();
-    QCoreApplication::processEvents();
-    ASSERT_FALSE(container.exists(assessmentInputProvider(hinge)));
-    http->releaseAll();
-    EXPECT_TRUE(sending.isReady());
-    EXPECT_EQ(submittedCount(), 1);
-    EXPECT_EQ(state(hinge).status, FormSubmissionStatus::initial) << "a reopened page starts afresh";
+        if (row.pageClosed) {
+            page.reset();
+            QCoreApplication::processEvents();
+            ASSERT_FALSE(container.exists(assessmentInputProvider(hinge)));
+        }
+        if (row.countersReset)
+            container.invalidate(usageDataManagerProvider); // as the host's "getResult" does
+        http->releaseAll();
+        EXPECT_TRUE(sending.isReady());
+        EXPECT_EQ(submittedCount(), 1);
+        (void)container.read(assessmentsProvider);
+        EXPECT_EQ(requestsTo("GET", "/api/v1/assessments_dimensions"), listLoads + 1)
+            << "the list under the page was not reloaded";
+        page.reset();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(state(hinge).status, FormSubmissionStatus::initial) << "a reopened page starts afresh";
+    }
 }
 
 TEST_F(AssessmentInputTest, ControllersAreKeyedByTheWholeRecordAndResetForANewUser) {

@@ -75,6 +75,38 @@ TEST_F(AssessmentListProvidersTest, CounterCountsEntriesOfEveryCategory) {
         << "after a failed load";
 }
 
+TEST_F(AssessmentListProvidersTest, AnotherUsersListNeverStandsInWhileTheNewOneLoads) {
+    const struct {
+        const char* what;
+        bool otherUser;
+        AssessmentsCounter whileLoading;
+        bool listShown;
+    } rows[] = {
+        {"a reload after a submission", false, {1, 2}, true},
+        {"a new user id", true, {0, 0}, false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        setUser("user-1");
+        serveList(json::array({wireAssessment(1), wireAssessment(2)}), json::array(), {2});
+        http->respond("GET", kBase + "/api/v1/assessment_values?user_id=user-2",
+                      kelo::testing_support::okResult(json::array()));
+        auto counter = container.listen(assessmentsCounterProvider, [](const auto&) {});
+        ASSERT_EQ(container.read(assessmentsCounterProvider), (AssessmentsCounter{1, 2}));
+
+        http->holdAll(true);
+        if (row.otherUser)
+            setUser("user-2");
+        else
+            container.invalidate(assessmentsProvider);
+        EXPECT_EQ(container.read(assessmentsCounterProvider), row.whileLoading);
+        EXPECT_EQ(shownAssessments(container.read(assessmentsProvider)) != nullptr, row.listShown);
+        http->holdAll(false);
+        http->releaseAll();
+        EXPECT_EQ(container.read(assessmentsCounterProvider), (AssessmentsCounter{row.otherUser ? 0 : 1, 2}));
+    }
+}
+
 TEST_F(AssessmentListProvidersTest, NextAssessmentNeedsAListSomeoneElseLoaded) {
     serveList(json::array({wireAssessment(1), wireAssessment(2)}), json::array());
     {

@@ -198,35 +198,50 @@ TEST_F(PrescriptionPlayerTest, TheLeaveConfirmationStaysLeavesOrJustCloses) {
         Answer answer;
         QStringList routes;
         bool running;
+        // The routes when the custom leave action ran, empty when it did not.
+        QString routesWhenLeaving;
     } rows[] = {
-        {"Stay and Finish", Answer::stay, {"prescriptions", "prescription"}, true},
-        {"Leave Anyway", Answer::leave, {"prescriptions"}, false},
-        {"the close button", Answer::close, {"prescriptions", "prescription"}, false},
+        {"Stay and Finish", Answer::stay, {"prescriptions", "prescription"}, true, ""},
+        {"Leave Anyway", Answer::leave, {"prescriptions"}, false, "prescriptions|prescription|KeloDialog"},
+        {"the close button", Answer::close, {"prescriptions", "prescription"}, false, ""},
     };
+    const auto trigger = [](const QVariant& action) {
+        QObject* object = qvariant_cast<QObject*>(action);
+        object->metaObject()->invokeMethod(object, "trigger");
+    };
+    QJSEngine engine;
+    QJSEngine::setObjectOwnership(&navigator, QJSEngine::CppOwnership);
+    engine.globalObject().setProperty("navigator", engine.newQObject(&navigator));
     for (const auto& row : rows) {
         SCOPED_TRACE(row.what);
+        engine.globalObject().setProperty("routesWhenLeaving", "");
         open(2, 1);
+        page->setProperty("customLeaveAction",
+                          QVariant::fromValue(engine.evaluate(
+                              "(function () { routesWhenLeaving = navigator.routeNames.join('|') })")));
         page->tapBack();
         settle();
         ASSERT_EQ(top(), "KeloDialog");
         EXPECT_EQ(topArguments().value("body").toString(), "LeaveConfirmationView");
         EXPECT_FALSE(page->state().value("running").toBool());
+        const QVariantMap body = topArguments().value("bodyArguments").toMap();
         switch (row.answer) {
         case Answer::stay:
             navigator.pop(false);
             break;
         case Answer::leave:
+            // As the dialog body does: the opener's leave action first, then the pop.
+            body.value("leaveAction").value<QJSValue>().call();
             navigator.pop(true);
             break;
         case Answer::close:
-            qvariant_cast<QObject*>(topArguments().value("closeAction"))
-                ->metaObject()
-                ->invokeMethod(qvariant_cast<QObject*>(topArguments().value("closeAction")), "trigger");
+            trigger(topArguments().value("closeAction"));
             break;
         }
         settle();
         EXPECT_EQ(navigator.routeNames(), row.routes);
         EXPECT_EQ(page->state().value("running").toBool(), row.running);
+        EXPECT_EQ(engine.globalObject().property("routesWhenLeaving").toString(), row.routesWhenLeaving);
         page.reset();
         while (navigator.canPop())
             navigator.pop();

@@ -14,6 +14,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QJSEngine>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -307,6 +308,30 @@ TEST_F(ModuleBackTest, AnAssessmentThatAsksBeforeLeavingAsksOnBack) {
         EXPECT_TRUE(eventually([&] { return navigator().routeNames() == QStringList{"splash-page"}; }))
             << "leaving pops the question, then closes the page";
     }
+}
+
+TEST_F(ModuleBackTest, LeavingTheReliefFlowRunsItsLeaveActionBeforeBothPops) {
+    QJSEngine::setObjectOwnership(&navigator(), QJSEngine::CppOwnership);
+    QJSValue global = runtime->engine().globalObject();
+    global.setProperty("navigator", runtime->engine().newQObject(&navigator()));
+    global.setProperty("routesWhenLeaving", QJSValue());
+    const QJSValue leaveAction =
+        runtime->engine().evaluate("(function () { routesWhenLeaving = navigator.routeNames })");
+    const api::Assessment assessment{.id = 3, .label = "Shoulder reach", .assessmentQuestion = "How far?"};
+    navigator().push(Route{.name = "relief-flow",
+                           .screen = "AssessmentContent",
+                           .arguments = {{"assessment", QVariant::fromValue(assessment)},
+                                         {"showConfirmation", true},
+                                         {"customLeaveAction", QVariant::fromValue(leaveAction)}}});
+    ASSERT_TRUE(eventually([&] { return texts().contains("How far?"); }));
+
+    back();
+    ASSERT_TRUE(eventually([&] { return texts().contains("Leave Anyway"); }));
+    host::SceneInspector scene(*runtime->window());
+    scene.tap(scene.findText("Leave Anyway").sceneRect.center());
+    EXPECT_TRUE(eventually([&] { return navigator().routeNames() == QStringList{"splash-page"}; }));
+    EXPECT_EQ(global.property("routesWhenLeaving").toVariant().toStringList().join("|").toStdString(),
+              "splash-page|relief-flow|KeloDialog");
 }
 
 TEST_F(ModuleBackTest, EscapeAndTheBackKeyAreTheBackAction) {

@@ -58,15 +58,44 @@ TEST(StartingPageTest, EachStartingPageOpensItsFirstScreen) {
     }
 }
 
-TEST(StartingPageTest, EveryRouteOfTheTableHasItsOwnScreen) {
-    QStringList screens;
-    for (const auto& entry : components::routeTable()) {
-        EXPECT_FALSE(components::screenOfRoute(QString::fromLatin1(entry.name)).isEmpty()) << entry.name;
-        screens << QString::fromLatin1(entry.screen);
+TEST(RouteTableTest, EachRouteBuilderMakesItsNamedPageDrawnByItsScreen) {
+    namespace routes = components::routes;
+    const struct {
+        Route route;
+        const char* name;
+        const char* screen;
+        QVariantMap arguments;
+    } rows[] = {
+        {routes::splashPage(), "splash-page", "SplashPage", {}},
+        {routes::emptyKeys(), "empty-keys", "ErrorEmptyKeysPage", {}},
+        {routes::directory(), "directory", "DirectoryPage", {}},
+        {routes::movementHealthDashboard(), "movement-health-dashboard", "HealthDashboardPage", {}},
+        {routes::assessments(), "assessments", "AssessmentsPage", {}},
+        {routes::assessment(3), "assessment", "AssessmentPage", {{"assessmentId", 3}}},
+        {routes::assessmentSeries(9), "assessment-series", "AssessmentSeriesPage", {{"serieId", 9}}},
+        {routes::prescriptions(), "prescriptions", "PrescriptionsPage", {}},
+        {routes::prescription(5, 2),
+         "prescription",
+         "PrescriptionPage",
+         {{"prescribedExerciseId", 5}, {"index", 2}}},
+        {routes::relief(1), "relief", "ReliefPage", {{"reliefId", 1}}},
+        {routes::reliefFlow(1), "relief-flow", "ReliefFlowPage", {{"reliefId", 1}}},
+        {routes::healthScore(), "health-score", "HealthScorePage", {}},
+        {routes::sessionBuilder(), "session-builder", "SessionBuilderPage", {}},
+        {routes::minis(), "minis", "SessionsPage", {}},
+        {routes::buildrSessionLoading(), "buildr-session-loading", "SessionLoadingPage", {}},
+        {routes::buildrSessionOverview(), "buildr-session-overview", "SessionDetailsPage", {}},
+        {routes::workoutSessionScreen(), "workout-session-screen", "SessionExercisesPage", {}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(row.route.name, row.name);
+        EXPECT_EQ(row.route.screen, row.screen);
+        EXPECT_EQ(row.route.kind, components::RouteKind::page);
+        EXPECT_EQ(row.route.arguments, row.arguments);
+        EXPECT_EQ(components::screenOfRoute(row.name), row.screen);
     }
-    EXPECT_EQ(screens.size(), screens.toVector().size());
-    screens.removeDuplicates();
-    EXPECT_EQ(static_cast<std::size_t>(screens.size()), components::routeTable().size());
+    EXPECT_EQ(components::routeTable().size(), std::size(rows)) << "a route outside the module's table";
 }
 
 // The app root over a container whose host channel the test drives.

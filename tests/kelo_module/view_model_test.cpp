@@ -40,6 +40,18 @@ protected:
     }
 };
 
+// Lives only while something watches it, so its presence tells whether a watcher remains.
+const reactive::Provider<std::string>
+    watchedUserProvider([](reactive::Ref& ref) { return ref.watch(moduleKeysManagerProvider).userId; },
+                        {.autoDispose = true, .name = "watchedUserProvider"});
+
+class UserModel : public ViewModel {
+protected:
+    QVariantMap buildState() override {
+        return {{"user", QString::fromStdString(watch(watchedUserProvider))}};
+    }
+};
+
 class ViewModelTest : public ::testing::Test {
 protected:
     reactive::Container container;
@@ -115,13 +127,17 @@ TEST_F(ViewModelTest, AFailedBuildKeepsThePreviousStateAndTriesAgainOnTheNextCha
 }
 
 TEST_F(ViewModelTest, AGoneViewModelNoLongerListens) {
-    auto model = std::make_unique<GreetingModel>();
+    auto model = std::make_unique<UserModel>();
     model->attach(container);
     update("ada");
+    QCoreApplication::processEvents();
+    ASSERT_EQ(model->state().value("user").toString(), "ada");
+    ASSERT_TRUE(container.exists(watchedUserProvider));
+
     model.reset();
     update("grace");
     QCoreApplication::processEvents();
-    SUCCEED();
+    EXPECT_FALSE(container.exists(watchedUserProvider)) << "what the model watched is still held";
 }
 
 TEST_F(ViewModelTest, ActionsNavigateWithTheNavigatorItWasAttachedWith) {

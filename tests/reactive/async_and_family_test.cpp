@@ -132,6 +132,28 @@ TEST(AsyncProviderTest, ReloadsWhenAWatchedProviderChanges) {
     EXPECT_EQ(heard, (std::vector<std::string>{"user 7"}));
 }
 
+TEST(AsyncProviderTest, AChangeOfWhatIsWatchedAfreshReloadsWithoutTheLastValue) {
+    const FutureProvider<int> perUser([](Ref ref) -> QCoro::Task<int> {
+        const int user = ref.watchAfresh(userId.select([](const int& id) { return id; }));
+        Gate<int>* gate = ref.watch(gateProvider);
+        co_return user * 100 + co_await gate->wait();
+    });
+    Gate<int> first;
+    Gate<int> second;
+    Gate<int>* current = &first;
+    Container container({gateProvider.overrideWith([&](Ref&) { return current; })});
+    std::vector<std::string> heard;
+    auto subscription = container.listen(perUser, [&](const AsyncValue<int>& v) { heard.push_back(describe(v)); });
+
+    first.open(1);
+    current = &second;
+    container.invalidate(gateProvider); // a plain rebuild keeps the value
+    container.notifier(userId)->set(7);
+    second.open(2);
+
+    EXPECT_EQ(heard, (std::vector<std::string>{"data 1", "loading 1", "loading", "data 702"}));
+}
+
 TEST(AsyncProviderTest, BuildFailureBecomesAnErrorState) {
     const FutureProvider<int> failing([](Ref) -> QCoro::Task<int> {
         throw std::runtime_error("no service");

@@ -22,7 +22,9 @@ std::string userIdOf(const ModuleKeys& keys) {
 // API key must not refetch a list the user is looking at.
 
 QCoro::Task<std::vector<AssessmentCategory>> loadAssessments(Ref ref) {
-    const std::string userId = ref.watch(moduleKeysManagerProvider.select(&userIdOf));
+    // Another user's list and figures must not stand in while this user's list loads; a
+    // reload after a submission keeps showing the list.
+    const std::string userId = ref.watchAfresh(moduleKeysManagerProvider.select(&userIdOf));
     const auto repository = ref.read(assessmentsRepositoryProvider);
     co_return co_await repository->getAssessmentCategories(userId);
 }

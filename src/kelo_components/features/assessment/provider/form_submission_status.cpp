@@ -4,7 +4,6 @@
 #include "kelo_components/persistence/usage_data.h"
 #include "kelo_components/services/repository_providers.h"
 
-#include <stdexcept>
 #include <utility>
 
 namespace kelo::components {
@@ -18,29 +17,28 @@ std::string userIdOf(const ModuleKeys& keys) {
 QCoro::Task<> submitAssessmentValues(reactive::Ref ref, nlohmann::ordered_json values,
                                      std::function<void(FormSubmissionStatus)> publish) {
     bool accepted = false;
-    std::shared_ptr<UsageDataManager> usage;
+    // The usage counters are kept alive with the container, so holding their element
+    // reaches the container after the request even when the page, and with it this build,
+    // is gone, and tells whether the container itself still stands.
+    std::shared_ptr<reactive::ElementBase> usage;
     try {
         const std::string userId = ref.watch(moduleKeysManagerProvider.select(&userIdOf));
         const auto repository = ref.read(assessmentsRepositoryProvider);
-        usage = ref.notifier(usageDataManagerProvider);
+        usage = ref.container().element(usageDataManagerProvider);
         co_await repository->submitAssessmentValue(userId, std::move(values));
         accepted = true;
     } catch (...) {
         // Whatever went wrong, the answers stay and the user may retry.
     }
 
-    if (ref.mounted()) {
+    if (ref.mounted())
         publish(accepted ? FormSubmissionStatus::success : FormSubmissionStatus::failure);
-        if (accepted)
-            ref.invalidate(assessmentsProvider);
-    }
-    if (accepted) {
-        try {
-            usage->incrementAssessmentsSubmitted();
-        } catch (const std::logic_error&) {
-            // The counters were reset by a new host configuration meanwhile.
-        }
-    }
+    if (!accepted || usage->disposed())
+        co_return;
+    reactive::Container& container = usage->owner();
+    container.invalidate(assessmentsProvider);
+    // Read now, not before the request: a "getResult" meanwhile replaced the counters.
+    container.notifier(usageDataManagerProvider)->incrementAssessmentsSubmitted();
 }
 
 } // namespace kelo::components

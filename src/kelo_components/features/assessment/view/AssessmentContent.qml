@@ -29,13 +29,11 @@ Item {
         KeloDialogs.show("LeaveConfirmationView", {
             content: "If you leave now, this session won't be saved.",
             colorActions: Theme.colors.ctaButtonActivated ?? Theme.colors.assessments,
-            colorTexts: Theme.colors.keloNavy
+            colorTexts: Theme.colors.keloNavy,
+            leaveAction: root.customLeaveAction
         }).then(leave => {
-            if (leave !== true)
-                return
-            if (typeof root.customLeaveAction === "function")
-                root.customLeaveAction()
-            model.closePage()
+            if (leave === true)
+                model.closePage()
         })
     }
 

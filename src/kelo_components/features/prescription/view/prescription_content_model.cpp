@@ -175,14 +175,15 @@ QCoro::Task<> PrescriptionContentModel::askToLeave(QPointer<PrescriptionContentM
         if (stack)
             stack->pop();
     };
-    const QVariant leave =
-        co_await KeloDialog::show(*stack, QStringLiteral("LeaveConfirmationView"), {}, std::move(justClose));
+    QVariantMap arguments;
+    if (self->m_customLeaveAction.isCallable())
+        arguments.insert(QStringLiteral("leaveAction"), QVariant::fromValue(self->m_customLeaveAction));
+    const QVariant leave = co_await KeloDialog::show(*stack, QStringLiteral("LeaveConfirmationView"),
+                                                     std::move(arguments), std::move(justClose));
     if (!self || !self->m_player || leave.isNull())
         co_return;
     if (leave.toBool()) {
-        callIfGiven(self->m_customLeaveAction);
-        if (self)
-            self->closePage();
+        self->closePage();
     } else {
         self->m_player->playTimerVideo();
     }
