@@ -2,6 +2,7 @@
 #include "kelo_components/navigation/routes.h"
 #include "kelo_components/services/api_providers.h"
 #include "kelo_components/view_model/module_context.h"
+#include "kelo_module/eventually.h"
 #include "kelo_module/module_runtime.h"
 #include "kelo_module/my_app.h"
 #include "scene_inspector.h"
@@ -16,17 +17,7 @@
 namespace kelo::components {
 namespace {
 
-template <typename Condition>
-bool eventually(Condition condition) {
-    QElapsedTimer timer;
-    timer.start();
-    while (!condition()) {
-        if (timer.elapsed() > 2000)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return true;
-}
+using testing_support::eventually;
 
 // The compact sizes start below 670: a phone of 660 gets them, one of 670 does not.
 TEST(AssessmentLayoutTest, TheQuestionSitsHigherOnCompactScreens) {

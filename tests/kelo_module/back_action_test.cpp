@@ -6,6 +6,7 @@
 #include "kelo_components/services/platform_providers.h"
 #include "kelo_components/view_model/module_context.h"
 #include "kelo_components/view_model/view_model.h"
+#include "kelo_module/eventually.h"
 #include "kelo_module/module_runtime.h"
 #include "kelo_module/my_app.h"
 #include "scene_inspector.h"
@@ -27,17 +28,7 @@
 namespace kelo::components {
 namespace {
 
-template <typename Condition>
-bool eventually(Condition condition) {
-    QElapsedTimer timer;
-    timer.start();
-    while (!condition()) {
-        if (timer.elapsed() > 2000)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return true;
-}
+using testing_support::eventually;
 
 QCoro::Task<> collect(QCoro::Task<QVariant> result, std::shared_ptr<std::optional<QVariant>> slot) {
     *slot = co_await std::move(result);

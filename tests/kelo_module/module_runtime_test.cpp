@@ -3,6 +3,7 @@
 #include "kelo_components/services/api_providers.h"
 #include "kelo_components/services/platform_providers.h"
 #include "kelo_components/view_model/module_context.h"
+#include "kelo_module/eventually.h"
 #include "kelo_module/module_runtime.h"
 #include "kelo_module/my_app.h"
 #include "scene_inspector.h"
@@ -20,19 +21,7 @@ namespace {
 
 using nlohmann::json;
 
-// Runs the event loop until the condition holds or two seconds have passed.
-template <typename Condition>
-bool eventually(Condition condition) {
-    QElapsedTimer timer;
-    timer.start();
-    while (!condition()) {
-        if (timer.elapsed() > 2000)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-    return true;
-}
+using testing_support::eventually;
 
 class RecordingPlatform final : public platform::AppPlatform {
 public:
