@@ -24,6 +24,16 @@ QList<QQuickItem*> paintOrder(const QQuickItem& item) {
     return children;
 }
 
+// Positioners and layouts place their children when the window polishes, just before
+// the next frame. A command may arrive between a change and that frame, when new items
+// still sit where they were created; a person never sees that state, so settle it first.
+// Children first: a parent's layout depends on its children's sizes.
+void polishTree(QQuickItem& item) {
+    for (QQuickItem* child : item.childItems())
+        polishTree(*child);
+    item.ensurePolished();
+}
+
 template <typename Visit>
 void walk(QQuickItem& item, QRectF clip, qreal opacity, Visit& visit) {
     if (!item.isVisible())
@@ -54,6 +64,7 @@ bool readingOrder(const SceneInspector::Found& a, const SceneInspector::Found& b
 
 template <typename Accept>
 std::vector<SceneInspector::Found> SceneInspector::collect(Accept accept) const {
+    polishTree(*m_window.contentItem());
     std::vector<Found> found;
     const QRectF windowRect(0, 0, m_window.width(), m_window.height());
     auto visit = [&](QQuickItem& item, const QRectF& shown) {

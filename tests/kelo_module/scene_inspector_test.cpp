@@ -22,6 +22,8 @@ Window {
     property int taps: 0
     property int doubleTaps: 0
     property alias sliderValue: slider.value
+    property var choices: []
+    property string picked
 
     Column {
         Text { text: "Second line" ; x: 200; y: 0 }
@@ -41,6 +43,13 @@ Window {
         Button { text: "Disabled"; enabled: false }
         Button { text: "Go" }
         Item { width: 60; height: 20; clip: true; Text { y: 30; text: "Clipped" } }
+        Grid {
+            columns: 1
+            Repeater {
+                model: choices
+                delegate: Button { required property string modelData; text: modelData; onClicked: picked = modelData }
+            }
+        }
     }
     Text { text: "First line"; x: 10; y: 0 }
 }
@@ -78,6 +87,17 @@ TEST_F(SceneInspectorTest, TapsReachTheItemUnderTheFoundOne) {
     EXPECT_EQ(window->property("taps").toInt(), 1);
     inspector.doubleTap(tapper.sceneRect.center());
     EXPECT_EQ(window->property("doubleTaps").toInt(), 1);
+}
+
+TEST_F(SceneInspectorTest, ItemsAddedSinceTheLastFrameAreFoundWhereTheyWillBeDrawn) {
+    // No event processing between the change and the tap: the grid has not placed its
+    // new buttons yet and, unplaced, they all sit on top of each other.
+    window->setProperty("choices", QStringList{"One", "Two", "Three"});
+    SceneInspector inspector(*window);
+    const auto first = inspector.findText("One");
+    ASSERT_NE(first.item, nullptr);
+    inspector.tap(first.sceneRect.center());
+    EXPECT_EQ(window->property("picked").toString(), "One");
 }
 
 TEST_F(SceneInspectorTest, DisabledItemsAreNotFoundAndButtonsAreNamedByTheirText) {
