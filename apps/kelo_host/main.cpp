@@ -16,7 +16,10 @@
 #include <QQuickWindow>
 #include <QTimer>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <stdexcept>
 #include <optional>
 #include <string>
 
@@ -28,13 +31,15 @@ struct HostOptions {
     bool offscreen = false;
     bool automation = false;
     bool virtualTime = false;
+    int requestTimeoutMs = 30'000;
+    std::string caFile;
     std::optional<std::string> configFile;
     std::optional<std::string> galleryDir;
 };
 
 const char* const usage =
     "usage: kelo_host [--size WxH] [--offscreen] [--config FILE] [--automation] [--virtual-time]"
-    " | --gallery DIR\n";
+    " [--request-timeout MS] [--ca-file PEM] | --gallery DIR\n";
 
 std::optional<HostOptions> parseOptions(int argc, char** argv) {
     HostOptions options;
@@ -49,6 +54,14 @@ std::optional<HostOptions> parseOptions(int argc, char** argv) {
         } else if (arg == "--gallery" && i + 1 < argc) {
             options.galleryDir = argv[++i];
             options.offscreen = true;
+        } else if (arg == "--request-timeout" && i + 1 < argc) {
+            char* end = nullptr;
+            const long milliseconds = std::strtol(argv[++i], &end, 10);
+            if (*end != '\0' || milliseconds <= 0 || milliseconds > 3'600'000)
+                return std::nullopt;
+            options.requestTimeoutMs = static_cast<int>(milliseconds);
+        } else if (arg == "--ca-file" && i + 1 < argc) {
+            options.caFile = argv[++i];
         } else if (arg == "--config" && i + 1 < argc) {
             options.configFile = argv[++i];
         } else if (arg == "--size" && i + 1 < argc) {
@@ -104,8 +117,18 @@ int main(int argc, char** argv) {
     QGuiApplication::setApplicationName(QStringLiteral("kelo_host"));
     if (options->galleryDir)
         return kelo::host::renderGallery(QString::fromLocal8Bit(options->galleryDir->c_str()));
-    kelo::ModuleHost module(kelo::ModuleHost::Options{
-        .width = options->width, .height = options->height, .virtualTime = options->virtualTime});
+    std::unique_ptr<kelo::ModuleHost> hosted;
+    try {
+        hosted = std::make_unique<kelo::ModuleHost>(kelo::ModuleHost::Options{.width = options->width,
+                                                                              .height = options->height,
+                                                                              .virtualTime = options->virtualTime,
+                                                                              .requestTimeoutMs = options->requestTimeoutMs,
+                                                                              .extraCaCertificatesFile = options->caFile});
+    } catch (const std::invalid_argument& error) {
+        std::fprintf(stderr, "kelo_host: %s\n", error.what());
+        return 2;
+    }
+    kelo::ModuleHost& module = *hosted;
 
     kelo::platform::QtClock clock;
     std::unique_ptr<kelo::host::ModuleTarget> target;

@@ -45,6 +45,8 @@ std::string usageText() {
            "  --fail [METHOD ]PATTERN=STATUS\n"
            "                          answer STATUS to matching requests (repeatable; PATTERN is a\n"
            "                          path prefix or a glob with * and ?)\n"
+           "  --tls-cert FILE         serve https with this PEM certificate (needs --tls-key)\n"
+           "  --tls-key FILE          the certificate's PEM private key\n"
            "  --help                  show this text\n";
 }
 
@@ -85,10 +87,16 @@ ParsedOptions parseOptions(const std::vector<std::string>& arguments) {
             if (!rule)
                 return failure("--fail " + value + ": " + problem);
             options.faults.push_back(std::move(*rule));
+        } else if (name == "--tls-cert") {
+            options.tlsCertificate = value;
+        } else if (name == "--tls-key") {
+            options.tlsKey = value;
         } else {
             return failure("unknown option " + name);
         }
     }
+    if (options.tlsCertificate.empty() != options.tlsKey.empty())
+        return failure("--tls-cert and --tls-key go together");
     return {.options = std::move(options), .message = {}, .isError = false};
 }
 

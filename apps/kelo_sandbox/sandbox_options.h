@@ -20,6 +20,9 @@ struct SandboxOptions {
     // reach the service under another name (an emulator, a port forward).
     std::string publicUrl;
     std::chrono::milliseconds latency{0};
+    // Both set: serve https with this PEM certificate (chain) and private key.
+    std::filesystem::path tlsCertificate;
+    std::filesystem::path tlsKey;
     std::vector<FaultRule> faults;
 
     // The one place the sandbox's default key is written down; the README names it.

@@ -156,7 +156,7 @@ struct SandboxServer::Impl {
     Content content;
     UserState users;
     RequestLog log;
-    httplib::Server server;
+    std::unique_ptr<httplib::Server> server;
     std::vector<Route> routes;
     std::thread thread;
     int port = 0;
@@ -164,27 +164,36 @@ struct SandboxServer::Impl {
 
     Impl(SandboxOptions sandboxOptions, Content sandboxContent)
         : options(std::move(sandboxOptions))
-        , content(std::move(sandboxContent)) {
+        , content(std::move(sandboxContent))
+        , server(makeServer(options)) {
         addRoutes();
         const auto handler = [this](const httplib::Request& request, httplib::Response& response) {
             handle(request, response);
         };
-        server.Get(".*", handler);
-        server.Post(".*", handler);
-        server.Put(".*", handler);
-        server.Patch(".*", handler);
-        server.Delete(".*", handler);
-        server.Options(".*", handler);
-        server.set_payload_max_length(1 << 20);
+        server->Get(".*", handler);
+        server->Post(".*", handler);
+        server->Put(".*", handler);
+        server->Patch(".*", handler);
+        server->Delete(".*", handler);
+        server->Options(".*", handler);
+        server->set_payload_max_length(1 << 20);
         // Address reuse only: the library's default also shares the port, which would let a
         // forgotten sandbox on the same port quietly answer half of the requests.
-        server.set_socket_options([](auto socket) {
+        server->set_socket_options([](auto socket) {
             int yes = 1;
             setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
         });
         // Short, so stopping does not wait long on connections a client keeps open.
-        server.set_keep_alive_timeout(2);
+        server->set_keep_alive_timeout(2);
     }
+
+    static std::unique_ptr<httplib::Server> makeServer(const SandboxOptions& options) {
+        if (options.tlsCertificate.empty())
+            return std::make_unique<httplib::Server>();
+        return std::make_unique<httplib::SSLServer>(options.tlsCertificate.c_str(), options.tlsKey.c_str());
+    }
+
+    std::string scheme() const { return options.tlsCertificate.empty() ? "http://" : "https://"; }
 
     std::string baseFor(const httplib::Request* request) const {
         if (!options.publicUrl.empty())
@@ -192,10 +201,10 @@ struct SandboxServer::Impl {
         if (isWildcardHost(options.host)) {
             // A wildcard is no address a client can use; the one it used reaches us.
             if (request && request->has_header("Host"))
-                return "http://" + request->get_header_value("Host");
-            return "http://127.0.0.1:" + std::to_string(port);
+                return scheme() + request->get_header_value("Host");
+            return scheme() + "127.0.0.1:" + std::to_string(port);
         }
-        return "http://" + hostForUrl(options.host) + ":" + std::to_string(port);
+        return scheme() + hostForUrl(options.host) + ":" + std::to_string(port);
     }
 
     std::string authState(const httplib::Request& request) const {
@@ -577,9 +586,15 @@ SandboxServer::~SandboxServer() {
 
 bool SandboxServer::bind(std::string* error) {
     const auto& options = impl_->options;
+    if (!impl_->server->is_valid()) {
+        if (error)
+            *error = "cannot use the certificate " + options.tlsCertificate.string() + " with the key " +
+                     options.tlsKey.string();
+        return false;
+    }
     const int port = options.port == 0
-                         ? impl_->server.bind_to_any_port(options.host)
-                         : (impl_->server.bind_to_port(options.host, options.port) ? options.port : -1);
+                         ? impl_->server->bind_to_any_port(options.host)
+                         : (impl_->server->bind_to_port(options.host, options.port) ? options.port : -1);
     if (port <= 0) {
         if (error)
             *error = "cannot bind " + options.host + ":" + std::to_string(options.port);
@@ -590,7 +605,7 @@ bool SandboxServer::bind(std::string* error) {
 }
 
 void SandboxServer::serve() {
-    impl_->server.listen_after_bind();
+    impl_->server->listen_after_bind();
 }
 
 bool SandboxServer::start(std::string* error) {
@@ -598,13 +613,13 @@ bool SandboxServer::start(std::string* error) {
         return false;
     impl_->thread = std::thread([this] { serve(); });
     // A stop() before the accept loop runs would be lost and the join would hang.
-    while (!impl_->server.is_running())
+    while (!impl_->server->is_running())
         std::this_thread::yield();
     return true;
 }
 
 void SandboxServer::stop() {
-    impl_->server.stop();
+    impl_->server->stop();
     if (impl_->thread.joinable() && impl_->thread.get_id() != std::this_thread::get_id())
         impl_->thread.join();
 }

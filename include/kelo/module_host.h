@@ -39,6 +39,14 @@ public:
         // Runs the module's clock (count-downs, timed screens, delays) by advanceTime()
         // alone, for scripted tests. Media decoding and animations keep real time.
         bool virtualTime = false;
+        // A request to the service with no progress for this long fails like any other
+        // failure (the screen shows its error and retry), instead of loading for ever.
+        int requestTimeoutMs = 30'000;
+        // A PEM file of further certificate authorities to trust for an https service
+        // signed by a private one. The system's authorities are always trusted and a
+        // certificate that does not verify is never accepted. The constructor throws
+        // std::invalid_argument when the file holds no certificate.
+        std::string extraCaCertificatesFile;
     };
 
     ModuleHost();

@@ -8,6 +8,7 @@
 #include "platform/manual_clock.h"
 
 #include <QQuickWindow>
+#include <stdexcept>
 
 namespace kelo {
 
@@ -18,6 +19,10 @@ ModuleHost::ModuleHost(Options options) {
     shell::RuntimeOptions runtimeOptions;
     runtimeOptions.windowSize = QSize(options.width, options.height);
     runtimeOptions.showWindow = options.showWindow;
+    if (options.requestTimeoutMs <= 0)
+        throw std::invalid_argument("requestTimeoutMs must be positive");
+    runtimeOptions.http.transferTimeout = std::chrono::milliseconds(options.requestTimeoutMs);
+    runtimeOptions.http.extraCaCertificatesFile = options.extraCaCertificatesFile;
     if (options.virtualTime) {
         m_clock = std::make_shared<platform::ManualClock>();
         runtimeOptions.overrides.push_back(components::clockProvider.overrideWithValue(m_clock));

@@ -75,10 +75,14 @@ ModuleRuntime::ModuleRuntime(RuntimeOptions options) {
     overrides.push_back(components::appPlatformProvider.overrideWithValue(m_platform));
     overrides.push_back(components::appLifecycleProvider.overrideWithValue(m_lifecycle));
     if (!overridden(overrides, components::httpClientProvider)) {
-        // Made on the first request: the splash screen needs no network.
+        // Made on the first request: the splash screen needs no network. A host that
+        // names its own authorities learns of an unreadable file now, not on a screen.
+        std::shared_ptr<platform::HttpClient> eager;
+        if (!options.http.extraCaCertificatesFile.empty())
+            eager = std::make_shared<platform::QtHttpClient>(options.http);
         overrides.push_back(components::httpClientProvider.overrideWith(
-            [](reactive::Ref&) -> std::shared_ptr<platform::HttpClient> {
-                return std::make_shared<platform::QtHttpClient>();
+            [eager, http = options.http](reactive::Ref&) -> std::shared_ptr<platform::HttpClient> {
+                return eager ? eager : std::make_shared<platform::QtHttpClient>(http);
             }));
     }
     if (!overridden(overrides, components::fileCacheProvider)) {

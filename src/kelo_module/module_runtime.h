@@ -2,6 +2,7 @@
 
 #include "kelo_module/host_bridge.h"
 #include "platform/app_lifecycle.h"
+#include "platform/qt/qt_http_client.h"
 #include "reactive/reactive.h"
 
 #include <QSize>
@@ -27,6 +28,8 @@ struct RuntimeOptions {
     // The platform's requests go here; a HostAppPlatform when empty.
     std::shared_ptr<platform::AppPlatform> appPlatform;
     bool showWindow = true;
+    // For the network client made when no test replaced it.
+    platform::QtHttpClient::Options http;
 };
 
 // One running module: the entry point's steps in their order, and everything they made.

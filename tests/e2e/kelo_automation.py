@@ -22,6 +22,7 @@ import json
 import os
 import queue
 import signal
+import ssl
 import subprocess
 import threading
 import time
@@ -269,14 +270,18 @@ class AutomationHost:
 class Sandbox:
     """The sandbox REST service on a free port of 127.0.0.1, and its test hooks."""
 
-    def __init__(self, binary, args=(), start_timeout=15.0, stderr=None):
+    def __init__(self, binary, args=(), start_timeout=15.0, stderr=None, ca_file=None):
+        """ca_file: the authority the test trusts for a sandbox serving https."""
         self.command = [binary, "--port", "0", *args]
         self.start_timeout = start_timeout
         self.stderr = stderr if stderr is not None else subprocess.DEVNULL
         self.process = None
         self.url = None
         # The sandbox is local; a proxy from the environment must not come between.
-        self._opener = urllib.request.build_opener(urllib.request.ProxyHandler({}))
+        handlers = [urllib.request.ProxyHandler({})]
+        if ca_file is not None:
+            handlers.append(urllib.request.HTTPSHandler(context=ssl.create_default_context(cafile=ca_file)))
+        self._opener = urllib.request.build_opener(*handlers)
 
     def start(self):
         self.process = subprocess.Popen(

@@ -2,7 +2,11 @@
 #include "platform/url.h"
 #include "support/run_task.h"
 
+#include <QProcess>
 #include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <chrono>
 #include <condition_variable>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -238,6 +242,102 @@ TEST(QtHttpClientFailureTest, NoAnswerAtAllIsATransportError) {
     for (const auto& target : urls) {
         SCOPED_TRACE(target);
         EXPECT_THROW(runTask(client.send({"GET", target, {}, {}})), HttpTransportError);
+    }
+}
+
+TEST(QtHttpClientFailureTest, AServiceThatAcceptsAndNeverAnswersTimesOut) {
+    QTcpServer silent;
+    ASSERT_TRUE(silent.listen(QHostAddress::LocalHost));
+    std::vector<QTcpSocket*> held; // accepted and left unanswered
+    QObject::connect(&silent, &QTcpServer::newConnection, [&] {
+        while (QTcpSocket* socket = silent.nextPendingConnection())
+            held.push_back(socket);
+    });
+    QtHttpClient client(QtHttpClient::Options{.transferTimeout = std::chrono::milliseconds(200)});
+    const std::string url = "http://127.0.0.1:" + std::to_string(silent.serverPort()) + "/api/v1/x";
+    try {
+        runTask(client.send({"GET", url, {}, {}}));
+        FAIL() << "a silent service answered";
+    } catch (const HttpTransportError& error) {
+        EXPECT_THAT(error.what(), HasSubstr("no answer within 200 ms"));
+    }
+    EXPECT_EQ(held.size(), 1u) << "the request reached the service";
+}
+
+// A self-signed certificate for 127.0.0.1, made by the openssl tool for this test alone.
+class QtHttpClientTlsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        QProcess openssl;
+        openssl.start("openssl", {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "1", "-subj",
+                                  "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1", "-keyout",
+                                  dir.filePath("key.pem"), "-out", certificate()});
+        ASSERT_TRUE(openssl.waitForFinished(60'000)) << "openssl could not run";
+        ASSERT_EQ(openssl.exitCode(), 0) << openssl.readAllStandardError().toStdString();
+        server = std::make_unique<httplib::SSLServer>(certificate().toUtf8().constData(),
+                                                      dir.filePath("key.pem").toUtf8().constData());
+        ASSERT_TRUE(server->is_valid());
+        server->set_keep_alive_max_count(1);
+        server->Get(".*", [](const httplib::Request&, httplib::Response& response) {
+            response.set_content("secret data", "text/plain");
+        });
+        port = server->bind_to_any_port("127.0.0.1");
+        ASSERT_GT(port, 0);
+        serverThread = std::thread([this] { server->listen_after_bind(); });
+        while (!server->is_running())
+            std::this_thread::yield();
+    }
+
+    void TearDown() override {
+        if (server && server->is_running())
+            server->stop();
+        if (serverThread.joinable())
+            serverThread.join();
+    }
+
+    QString certificate() const { return dir.filePath("certificate.pem"); }
+
+    QTemporaryDir dir;
+    std::unique_ptr<httplib::SSLServer> server;
+    std::thread serverThread;
+    int port = 0;
+};
+
+TEST_F(QtHttpClientTlsTest, APeerIsTrustedOnlyWhenItsCertificateVerifies) {
+    const std::string trusted = certificate().toStdString();
+    const struct {
+        const char* name;
+        std::string caFile;
+        bool answers;
+    } cases[] = {
+        {"self-signed, not trusted", "", false},
+        {"its authority trusted", trusted, true},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        QtHttpClient client(QtHttpClient::Options{.extraCaCertificatesFile = row.caFile});
+        const std::string url = "https://127.0.0.1:" + std::to_string(port) + "/api/v1/x";
+        if (row.answers) {
+            const HttpResponse response = runTask(client.send({"GET", url, {}, {}}));
+            EXPECT_EQ(response.status, 200);
+            EXPECT_EQ(response.body, "secret data");
+        } else {
+            try {
+                runTask(client.send({"GET", url, {}, {}}));
+                ADD_FAILURE() << "an unverified peer answered";
+            } catch (const HttpTransportError& error) {
+                EXPECT_THAT(error.what(), HasSubstr("SSL handshake failed"));
+            }
+        }
+    }
+}
+
+TEST_F(QtHttpClientTlsTest, AnAuthorityFileWithoutACertificateIsRefusedAtOnce) {
+    const std::string key = dir.filePath("key.pem").toStdString();
+    for (const std::string& file : {key, dir.filePath("missing.pem").toStdString()}) {
+        SCOPED_TRACE(file);
+        EXPECT_THROW(QtHttpClient(QtHttpClient::Options{.extraCaCertificatesFile = file}), std::invalid_argument);
     }
 }
 

@@ -97,7 +97,7 @@ TEST(SandboxOptionsTest, ParsesTheCommandLine) {
     const auto parsed =
         parseOptions({"--host", "0.0.0.0", "--port", "0", "--api-key", "k", "--latency", "250", "--fail",
                       "/api/v1/events=500", "--fail", "GET /media/*=404", "--data", "/d", "--media", "/m",
-                      "--public-url", "http://10.0.2.2:8787/"});
+                      "--public-url", "http://10.0.2.2:8787/", "--tls-cert", "c.pem", "--tls-key", "k.pem"});
     ASSERT_TRUE(parsed.options) << parsed.message;
     const SandboxOptions& options = *parsed.options;
     EXPECT_EQ(options.host, "0.0.0.0");
@@ -109,6 +109,8 @@ TEST(SandboxOptionsTest, ParsesTheCommandLine) {
     EXPECT_EQ(options.dataDir, "/d");
     EXPECT_EQ(options.mediaDir, "/m");
     EXPECT_EQ(options.publicUrl, "http://10.0.2.2:8787");
+    EXPECT_EQ(options.tlsCertificate, "c.pem");
+    EXPECT_EQ(options.tlsKey, "k.pem");
 
     const auto help = parseOptions({"--help"});
     EXPECT_FALSE(help.options);
@@ -123,6 +125,7 @@ TEST(SandboxOptionsTest, RefusesBadValuesWithoutRevealingTheDefaultKey) {
         {"--latency", "-5"},  {"--latency", "soon"},
         {"--fail", "/api"},   {"--public-url", "10.0.2.2:8787"},
         {"--verbose", "yes"}, {"stray"},
+        {"--tls-cert", "c.pem"}, {"--tls-key", "k.pem"},
     };
     for (const auto& arguments : rows) {
         const auto parsed = parseOptions(arguments);

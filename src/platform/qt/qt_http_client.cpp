@@ -4,7 +4,10 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QSslCertificate>
+#include <QSslConfiguration>
 #include <QUrl>
+#include <stdexcept>
 
 namespace kelo::platform {
 
@@ -81,7 +84,21 @@ bool isTransportFailure(QNetworkReply::NetworkError error) {
 } // namespace
 
 QtHttpClient::QtHttpClient()
-    : m_manager(new QNetworkAccessManager, DeleteLater{}) {}
+    : QtHttpClient(Options{}) {}
+
+QtHttpClient::QtHttpClient(Options options)
+    : m_options(std::move(options)),
+      m_manager(new QNetworkAccessManager, DeleteLater{}) {
+    if (m_options.extraCaCertificatesFile.empty())
+        return;
+    const auto authorities = QSslCertificate::fromPath(QString::fromStdString(m_options.extraCaCertificatesFile),
+                                                       QSsl::Pem, QSslCertificate::PatternSyntax::FixedString);
+    if (authorities.isEmpty())
+        throw std::invalid_argument("No PEM certificate could be read from " + m_options.extraCaCertificatesFile);
+    auto tls = QSslConfiguration::defaultConfiguration();
+    tls.addCaCertificates(authorities);
+    m_tls = std::make_shared<const QSslConfiguration>(std::move(tls));
+}
 
 QtHttpClient::~QtHttpClient() = default;
 
@@ -102,14 +119,20 @@ QCoro::Task<HttpResponse> QtHttpClient::send(HttpRequest request) {
                                  "\": only http and https are sent");
     }
 
-    const std::unique_ptr<QNetworkReply, DeleteLater> reply(
-        dispatch(*manager, toQtRequest(request, url), request));
+    QNetworkRequest qtRequest = toQtRequest(request, url);
+    qtRequest.setTransferTimeout(static_cast<int>(m_options.transferTimeout.count()));
+    if (m_tls)
+        qtRequest.setSslConfiguration(*m_tls);
+    const std::unique_ptr<QNetworkReply, DeleteLater> reply(dispatch(*manager, qtRequest, request));
     co_await reply.get();
 
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (!status.isValid() || isTransportFailure(reply->error())) {
-        throw HttpTransportError(request.method + " " + request.url +
-                                 " failed: " + reply->errorString().toStdString());
+        // Qt reports its own transfer timeout as a cancellation; nobody else cancels here.
+        const std::string reason = reply->error() == QNetworkReply::OperationCanceledError
+                                       ? "no answer within " + std::to_string(m_options.transferTimeout.count()) + " ms"
+                                       : reply->errorString().toStdString();
+        throw HttpTransportError(request.method + " " + request.url + " failed: " + reason);
     }
 
     HttpResponse response;
