@@ -82,6 +82,8 @@ class AutomationHost:
         self.default_timeout = default_timeout
         self.stderr = stderr if stderr is not None else subprocess.DEVNULL
         self.events = []
+        # Every line the host printed on stdout, replies and events alike.
+        self.transcript = []
         self._replies = queue.Queue()
         self._event_arrived = threading.Condition()
         self._closed = False
@@ -118,6 +120,7 @@ class AutomationHost:
     def _read(self):
         for line in self.process.stdout:
             line = line.rstrip("\n")
+            self.transcript.append(line)
             if line.startswith("event "):
                 with self._event_arrived:
                     self.events.append((time.monotonic(), line[len("event "):]))
@@ -277,6 +280,8 @@ class Sandbox:
         self.stderr = stderr if stderr is not None else subprocess.DEVNULL
         self.process = None
         self.url = None
+        # Every line the sandbox printed on stdout.
+        self.transcript = []
         # The sandbox is local; a proxy from the environment must not come between.
         handlers = [urllib.request.ProxyHandler({})]
         if ca_file is not None:
@@ -291,6 +296,7 @@ class Sandbox:
 
         def read():
             for line in self.process.stdout:
+                self.transcript.append(line.rstrip("\n"))
                 lines.put(line.rstrip("\n"))
             self.process.stdout.close()
             lines.put(None)
