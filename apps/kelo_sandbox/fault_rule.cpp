@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <iterator>
+#include <utility>
 
 namespace kelo::sandbox {
 
@@ -63,21 +65,35 @@ std::optional<FaultRule> FaultRule::parse(std::string_view text, std::string* er
             *error = std::move(message);
         return std::nullopt;
     };
-    // The status follows the last '=', so a pattern may itself hold one.
+    // The fault follows the last '=', so a pattern may itself hold one.
     const auto equals = text.rfind('=');
     if (equals == std::string_view::npos)
-        return fail("expected [METHOD ]PATTERN=STATUS");
+        return fail("expected [METHOD ]PATTERN=FAULT");
     std::string_view selector = text.substr(0, equals);
-    const std::string_view statusText = text.substr(equals + 1);
+    const std::string_view faultText = text.substr(equals + 1);
 
     FaultRule rule;
-    int status = 0;
-    const auto [end, problem] =
-        std::from_chars(statusText.data(), statusText.data() + statusText.size(), status);
-    if (problem != std::errc() || end != statusText.data() + statusText.size() || status < 100 ||
-        status > 599)
-        return fail("the status must be a number from 100 to 599");
-    rule.status = status;
+    static constexpr std::pair<std::string_view, Kind> kinds[] = {
+        {"malformed", Kind::malformed},
+        {"cut-short", Kind::cutShort},
+        {"wrong-type", Kind::wrongContentType},
+        {"silent", Kind::silent},
+    };
+    const auto kind = std::find_if(std::begin(kinds), std::end(kinds),
+                                   [&](const auto& entry) { return entry.first == faultText; });
+    if (kind != std::end(kinds)) {
+        rule.kind = kind->second;
+        rule.status = 200;
+    } else {
+        int status = 0;
+        const auto [end, problem] =
+            std::from_chars(faultText.data(), faultText.data() + faultText.size(), status);
+        if (problem != std::errc() || end != faultText.data() + faultText.size() || status < 100 ||
+            status > 599)
+            return fail("the fault must be a status from 100 to 599 or one of malformed, cut-short, "
+                        "wrong-type, silent");
+        rule.status = status;
+    }
 
     if (const auto blank = selector.find(' ');
         blank != std::string_view::npos && isMethodName(selector.substr(0, blank))) {

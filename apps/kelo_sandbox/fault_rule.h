@@ -7,13 +7,22 @@
 
 namespace kelo::sandbox {
 
-// One `--fail [METHOD ]PATTERN=STATUS` rule. A pattern with `*` or `?` is a glob over the
+// One `--fail [METHOD ]PATTERN=FAULT` rule. A pattern with `*` or `?` is a glob over the
 // whole path (`*` also crosses `/`); any other pattern is a prefix that ends on a segment
 // border, so "/api/v1/assessments" takes "/api/v1/assessments/3" but not
-// "/api/v1/assessments_dimensions".
+// "/api/v1/assessments_dimensions". FAULT is an HTTP status or one of the kinds below.
 struct FaultRule {
+    enum class Kind {
+        status,           // an error answer with `status`, in the client's own error style
+        malformed,        // "malformed": 200, a JSON content type, a body that is not JSON
+        cutShort,         // "cut-short": 200 announcing more bytes than it sends, then closed
+        wrongContentType, // "wrong-type": 200 with an HTML page, as a captive portal answers
+        silent,           // "silent": the request is read and never answered
+    };
+
     std::optional<std::string> method; // none: every method
     std::string pattern;
+    Kind kind = Kind::status;
     int status = 500;
 
     bool matches(std::string_view requestMethod, std::string_view path) const;

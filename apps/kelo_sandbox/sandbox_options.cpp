@@ -42,9 +42,10 @@ std::string usageText() {
            "  --media DIR             folder served under /media/ (default: the sources' media/)\n"
            "  --public-url URL        scheme://host:port written into media addresses\n"
            "  --latency MS            wait MS milliseconds before answering each request\n"
-           "  --fail [METHOD ]PATTERN=STATUS\n"
-           "                          answer STATUS to matching requests (repeatable; PATTERN is a\n"
-           "                          path prefix or a glob with * and ?)\n"
+           "  --fail [METHOD ]PATTERN=FAULT\n"
+           "                          answer matching requests with FAULT: an HTTP status, or\n"
+           "                          malformed, cut-short, wrong-type or silent (repeatable;\n"
+           "                          PATTERN is a path prefix or a glob with * and ?)\n"
            "  --tls-cert FILE         serve https with this PEM certificate (needs --tls-key)\n"
            "  --tls-key FILE          the certificate's PEM private key\n"
            "  --help                  show this text\n";

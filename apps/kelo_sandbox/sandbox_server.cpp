@@ -12,10 +12,12 @@
 #include <atomic>
 #include <charconv>
 #include <chrono>
+#include <condition_variable>
 #include <ctime>
 #include <fstream>
 #include <functional>
 #include <httplib.h>
+#include <mutex>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -161,6 +163,9 @@ struct SandboxServer::Impl {
     std::thread thread;
     int port = 0;
     std::atomic<int> nextWorkoutId{5001};
+    std::mutex silenceMutex;
+    std::condition_variable silenceEnds;
+    bool stopping = false;
 
     Impl(SandboxOptions sandboxOptions, Content sandboxContent)
         : options(std::move(sandboxOptions))
@@ -258,9 +263,11 @@ struct SandboxServer::Impl {
             std::this_thread::sleep_for(options.latency);
         const Style style = styleFor(request.path);
         try {
-            if (const FaultRule* fault = findFault(options.faults, request.method, request.path))
-                throw HttpError(fault->status, "injected failure");
-            if (request.path.starts_with("/media/"))
+            if (const FaultRule* fault = findFault(options.faults, request.method, request.path)) {
+                if (fault->kind == FaultRule::Kind::status)
+                    throw HttpError(fault->status, "injected failure");
+                inject(fault->kind, response);
+            } else if (request.path.starts_with("/media/"))
                 serveMedia(request, response);
             else
                 serveApi(request, response, style, record);
@@ -272,6 +279,44 @@ struct SandboxServer::Impl {
         // Media answers leave the status to the server library, which picks it by range.
         record.status = response.status > 0 ? response.status : (request.ranges.empty() ? 200 : 206);
         log.add(std::move(record));
+    }
+
+    // The faults that are not an error answer: what a broken network or a proxy in between
+    // makes of an answer.
+    void inject(FaultRule::Kind kind, httplib::Response& response) {
+        response.status = 200;
+        switch (kind) {
+        case FaultRule::Kind::malformed:
+            response.set_content(R"({"success": true, "result": [{"id": 1, "name": )",
+                                 "application/json; charset=utf-8");
+            break;
+        case FaultRule::Kind::wrongContentType:
+            response.set_content("<!DOCTYPE html><html><head><title>Sign in</title></head>"
+                                 "<body><p>Sign in to this network to continue.</p></body></html>",
+                                 "text/html; charset=utf-8");
+            break;
+        case FaultRule::Kind::cutShort: {
+            static const std::string start = R"({"success": true, "result": [{"id": 1, "name": "Ne)";
+            // Announces twice what it sends; the false return closes the connection.
+            response.set_content_provider(start.size() * 2, "application/json; charset=utf-8",
+                                          [](std::size_t offset, std::size_t, httplib::DataSink& sink) {
+                                              if (offset == 0)
+                                                  sink.write(start.data(), start.size());
+                                              return false;
+                                          });
+            break;
+        }
+        case FaultRule::Kind::silent: {
+            // Held until the sandbox stops (or ten minutes pass), so the client's own
+            // timeout is what ends the wait.
+            std::unique_lock lock(silenceMutex);
+            silenceEnds.wait_for(lock, std::chrono::minutes(10), [this] { return stopping; });
+            response.status = 503;
+            break;
+        }
+        case FaultRule::Kind::status:
+            break;
+        }
     }
 
     void serveMedia(const httplib::Request& request, httplib::Response& response) const {
@@ -619,6 +664,11 @@ bool SandboxServer::start(std::string* error) {
 }
 
 void SandboxServer::stop() {
+    {
+        const std::lock_guard lock(impl_->silenceMutex);
+        impl_->stopping = true;
+    }
+    impl_->silenceEnds.notify_all();
     impl_->server->stop();
     if (impl_->thread.joinable() && impl_->thread.get_id() != std::this_thread::get_id())
         impl_->thread.join();

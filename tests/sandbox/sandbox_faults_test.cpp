@@ -32,6 +32,7 @@ TEST(FaultRuleTest, ParsesMethodPatternAndStatus) {
         std::optional<std::string> method;
         std::string pattern;
         int status;
+        FaultRule::Kind kind = FaultRule::Kind::status;
     };
     const std::vector<Row> rows = {
         {"/api/v1/events=500", std::nullopt, "/api/v1/events", 500},
@@ -39,18 +40,23 @@ TEST(FaultRuleTest, ParsesMethodPatternAndStatus) {
         {"/api/*/score=200", std::nullopt, "/api/*/score", 200},
         {"*=404", std::nullopt, "*", 404},
         {"/odd=name=429", std::nullopt, "/odd=name", 429},
+        {"/api/v1/assessments=malformed", std::nullopt, "/api/v1/assessments", 200, FaultRule::Kind::malformed},
+        {"GET /api=cut-short", "GET", "/api", 200, FaultRule::Kind::cutShort},
+        {"*=wrong-type", std::nullopt, "*", 200, FaultRule::Kind::wrongContentType},
+        {"/a=silent=silent", std::nullopt, "/a=silent", 200, FaultRule::Kind::silent},
     };
     for (const auto& row : rows) {
         const FaultRule parsed = rule(row.text);
         EXPECT_EQ(parsed.method, row.method) << row.text;
         EXPECT_EQ(parsed.pattern, row.pattern) << row.text;
         EXPECT_EQ(parsed.status, row.status) << row.text;
+        EXPECT_EQ(parsed.kind, row.kind) << row.text;
     }
 }
 
 TEST(FaultRuleTest, RefusesWhatIsNoRule) {
     for (const std::string text : {"", "/api/v1/events", "/api=", "/api=abc", "/api=99", "/api=600",
-                                   "/api=500x", "api/v1=500", "post /api=500"}) {
+                                   "/api=500x", "api/v1=500", "post /api=500", "/api=Silent", "/api=cut"}) {
         std::string error;
         EXPECT_FALSE(FaultRule::parse(text, &error)) << text;
         EXPECT_FALSE(error.empty()) << text;
@@ -181,6 +187,31 @@ TEST_F(SandboxFaultsTest, InjectedFailuresAnswerInTheStyleOfTheirClient) {
     startWith([](SandboxOptions& options) { options.faults = {rule("*=500")}; });
     EXPECT_EQ(client->Get("/_sandbox/requests")->status, 200);
     EXPECT_EQ(client->Get("/api/v1/assessments")->status, 500);
+}
+
+TEST_F(SandboxFaultsTest, BrokenAnswersLookAsTheNetworkWouldMakeThem) {
+    startWith([](SandboxOptions& options) {
+        options.faults = {rule("/api/v1/assessments=malformed"), rule("/api/v1/movement_health=wrong-type"),
+                          rule("/api/v1/prescribed_exercises=cut-short"), rule("/api/v1/relief=silent")};
+    });
+    const auto malformed = client->Get("/api/v1/assessments");
+    ASSERT_TRUE(malformed);
+    EXPECT_EQ(malformed->status, 200);
+    EXPECT_EQ(malformed->get_header_value("Content-Type"), "application/json; charset=utf-8");
+    EXPECT_FALSE(json::accept(malformed->body));
+
+    const auto portal = client->Get("/api/v1/movement_health/score?user_id=u");
+    ASSERT_TRUE(portal);
+    EXPECT_EQ(portal->status, 200);
+    EXPECT_EQ(portal->get_header_value("Content-Type"), "text/html; charset=utf-8");
+
+    // Fewer bytes than announced: the client sees the connection end mid-body.
+    EXPECT_FALSE(client->Get("/api/v1/prescribed_exercises?user_id=u"));
+
+    client->set_read_timeout(0, 200'000);
+    EXPECT_FALSE(client->Get("/api/v1/relief/1?user_id=u")) << "a silent fault answered";
+    // Stopping does not wait for the silent request's ten minutes.
+    server->stop();
 }
 
 TEST_F(SandboxFaultsTest, LatencyDelaysButStillAnswers) {
