@@ -4,7 +4,8 @@
 /* Embedding the KELO SDK Module through a C ABI.
  *
  * Threading: every function, and every callback, runs on the thread of the Qt event loop;
- * a QGuiApplication must exist before kelo_module_create. Strings passed in are UTF-8 and
+ * a QGuiApplication (the host's own, or one made by kelo_app_create) must exist before
+ * kelo_module_create. Strings passed in are UTF-8 and
  * copied before the call returns; strings passed to callbacks are valid only during the
  * callback. Every function accepts NULL handles and strings without failing. */
 
@@ -24,6 +25,26 @@ typedef void (*kelo_outbound_fn)(void* user_data, const char* method, const char
 typedef void (*kelo_close_fn)(void* user_data);
 
 enum kelo_lifecycle_state { KELO_LIFECYCLE_RESUMED = 0, KELO_LIFECYCLE_PAUSED = 1 };
+
+/* The application object, for hosts that have no Qt of their own (plain C, Rust, Go, a
+ * GTK app). The thread that calls kelo_app_create becomes the module's thread: every
+ * kelo_app_* and kelo_module_* call, and every callback, happens on it. A Qt host that made
+ * its own QGuiApplication uses none of these. */
+
+/* Creates the application object from the program's arguments (argc and argv must stay
+ * valid until kelo_app_destroy; Qt may remove the arguments it understands). Returns 1 on
+ * success, 0 when an application object already exists or cannot be made. Set
+ * QT_QPA_PLATFORM=offscreen in the environment beforehand to run without a display. */
+int kelo_app_create(int* argc, char** argv);
+/* Runs the event loop until kelo_app_quit; returns the code given to it. */
+int kelo_app_exec(void);
+/* Makes kelo_app_exec return `code` once the current event has been handled. */
+void kelo_app_quit(int code);
+/* For hosts that keep their own loop: handles the events that are pending, waiting at
+ * most `max_wait_ms` milliseconds for one to arrive (0: does not wait). */
+void kelo_app_process_events(int max_wait_ms);
+/* Destroys the application object made by kelo_app_create, after every module. */
+void kelo_app_destroy(void);
 
 /* The channel name both sides use. */
 const char* kelo_module_channel_name(void);

@@ -2,6 +2,7 @@
 #include "kelo/module_host.h"
 
 #include <QGuiApplication>
+#include <QTimer>
 #include <memory>
 
 // Nothing may unwind into the host's C code: every entry point stops exceptions here.
@@ -9,7 +10,68 @@ struct kelo_module {
     std::unique_ptr<kelo::ModuleHost> host;
 };
 
+namespace {
+// The application object kelo_app_create made; a host's own is never touched.
+std::unique_ptr<QGuiApplication> createdApplication;
+} // namespace
+
 extern "C" {
+
+int kelo_app_create(int* argc, char** argv) {
+    if (!argc || !argv || QCoreApplication::instance())
+        return 0;
+    try {
+        // What the module's screens expect; a host that knows better sets them first.
+        if (qEnvironmentVariableIsEmpty("QT_QUICK_CONTROLS_STYLE"))
+            qputenv("QT_QUICK_CONTROLS_STYLE", "Basic");
+        createdApplication = std::make_unique<QGuiApplication>(*argc, argv);
+        return 1;
+    } catch (...) {
+        return 0;
+    }
+}
+
+int kelo_app_exec(void) {
+    if (!QCoreApplication::instance())
+        return -1;
+    try {
+        return QCoreApplication::exec();
+    } catch (...) {
+        return -1;
+    }
+}
+
+void kelo_app_quit(int code) {
+    if (QCoreApplication::instance())
+        QCoreApplication::exit(code);
+}
+
+void kelo_app_process_events(int max_wait_ms) {
+    if (!QCoreApplication::instance())
+        return;
+    try {
+        if (max_wait_ms > 0) {
+            // Ends the wait for the next event when nothing else does.
+            QTimer wake;
+            wake.setSingleShot(true);
+            wake.start(max_wait_ms);
+            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+        } else {
+            QCoreApplication::processEvents(QEventLoop::AllEvents);
+        }
+        // Deletions the module schedules happen in the loop that Qt runs itself; a host's
+        // own loop has to let them through.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    } catch (...) {
+    }
+}
+
+void kelo_app_destroy(void) {
+    try {
+        createdApplication.reset();
+    } catch (...) {
+    }
+}
 
 const char* kelo_module_channel_name(void) {
     return kelo::ModuleHost::channelName();
