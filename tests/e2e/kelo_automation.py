@@ -24,6 +24,7 @@ import queue
 import signal
 import ssl
 import subprocess
+import tempfile
 import threading
 import time
 import urllib.error
@@ -79,6 +80,12 @@ class AutomationHost:
             self.command.append("--automation")
         self.env = dict(os.environ if env is None else env)
         self.env.setdefault("QT_QPA_PLATFORM", "offscreen")
+        # Each host gets caches of its own: hosts of parallel tests would otherwise share one
+        # disk cache, and a sandbox on a reused port would meet another run's entries.
+        self._cache = None
+        if env is None or "XDG_CACHE_HOME" not in env:
+            self._cache = tempfile.TemporaryDirectory(prefix="kelo-host-cache-")
+            self.env["XDG_CACHE_HOME"] = self._cache.name
         self.default_timeout = default_timeout
         self.stderr = stderr if stderr is not None else subprocess.DEVNULL
         self.events = []
@@ -115,7 +122,11 @@ class AutomationHost:
             self.process.stdin.write("quit\n")
             self.process.stdin.flush()
             self.process.stdin.close()
-        return _end_process(self.process, timeout, quit_and_close_input)
+        code = _end_process(self.process, timeout, quit_and_close_input)
+        if self._cache is not None:
+            self._cache.cleanup()
+            self._cache = None
+        return code
 
     def _read(self):
         for line in self.process.stdout:
