@@ -83,7 +83,8 @@ class BackActionTest(unittest.TestCase):
             # The information sheet opens by itself for an assessment with a video.
             host.wait_routes(["assessment", "AssessmenInfoDialog"])
             host.back()
-            self.assertEqual(host.routes(), ["assessment"])
+            # The sheet slides down before its route goes.
+            host.wait_routes(["assessment"])
             host.wait_text("NECK ROTATION")
             host.back()
             self.expect_left(host)

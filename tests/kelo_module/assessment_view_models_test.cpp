@@ -4,7 +4,9 @@
 #include "kelo_components/features/assessment/view/assessment_page_model.h"
 #include "kelo_components/features/assessment_series/view/assessment_series_page_model.h"
 #include "kelo_components/features/assessments/view/assessments_page_model.h"
+#include "kelo_components/services/platform_providers.h"
 #include "kelo_components/services/repository_providers.h"
+#include "support/fake_clock.h"
 
 #include <QCoreApplication>
 #include <QSignalSpy>
@@ -85,6 +87,43 @@ TEST_F(AssessmentViewModelsTest, TitleQuestionAndDirectionsFollowTheVideo) {
         EXPECT_EQ(text(model, "question"), row.questionLine);
         EXPECT_EQ(text(model, "directions"), row.directionsLine);
         EXPECT_EQ(text(model, "actionText"), "Confirm");
+    }
+}
+
+// The sheet opens half a second after the content appears, once, only for an assessment with
+// a video, and never for content already gone.
+TEST_F(AssessmentViewModelsTest, TheInformationSheetOpensByItselfOnTheModuleClock) {
+    const auto clock = std::dynamic_pointer_cast<kelo::platform::FakeClock>(container.read(clockProvider));
+    ASSERT_TRUE(clock);
+    const struct {
+        const char* what;
+        std::string video;
+        bool closedEarly;
+        QStringList routesAfter;
+    } rows[] = {
+        {"video", "https://cdn.test/v.mp4", false, {"assessments", "AssessmenInfoDialog"}},
+        {"no video", "", false, {"assessments"}},
+        {"closed before the sheet is due", "https://cdn.test/v.mp4", true, {"assessments"}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        Navigator stack{routes::assessments()};
+        auto model = std::make_unique<AssessmentContentModel>();
+        model->setAssessment(QVariant::fromValue(Assessment{
+            .id = 3, .label = "Shoulder reach", .assessmentVideo = row.video, .cues = {"Slowly"}}));
+        model->attach(container, &stack);
+        clock->advance(499);
+        EXPECT_EQ(stack.routeNames(), QStringList{"assessments"}) << "not before 500 ms";
+        if (row.closedEarly)
+            model.reset();
+        clock->advance(1);
+        EXPECT_EQ(stack.routeNames(), row.routesAfter);
+        clock->advance(5000);
+        EXPECT_EQ(stack.routeNames(), row.routesAfter) << "once only";
+        if (stack.count() > 1) {
+            EXPECT_EQ(stack.top().kind, RouteKind::bottomSheet);
+            EXPECT_EQ(stack.top().arguments.value("cues").toStringList(), QStringList{"Slowly"});
+        }
     }
 }
 

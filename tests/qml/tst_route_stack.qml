@@ -52,6 +52,21 @@ Item {
             tryCompare(stack.navigator, "count", 1)
         }
 
+        function test_only_pages_slide_in() {
+            const rows = [
+                { what: "page", route: Routes.minis(), slides: true },
+                { what: "full-screen dialog", route: Routes.fullScreenDialog("SomeDialog"), slides: false },
+            ]
+            for (const row of rows) {
+                stack.navigator = TestHost.makeNavigator("NotAScreenYet")
+                stack.navigator.push(row.route)
+                const holder = Array.prototype.find.call(stack.children, item => item.index === 1)
+                compare(stack.entering > 0, row.slides, row.what)
+                compare(holder.x === 0 && holder.opacity === 1, !row.slides, row.what)
+                tryCompare(stack, "entering", 0)
+            }
+        }
+
         function test_a_route_with_a_built_screen_draws_that_screen() {
             stack.navigator.push(Routes.splashPage())
             tryVerify(() => visibleTexts(stack, []).indexOf("Powered by") >= 0)

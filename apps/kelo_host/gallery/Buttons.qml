@@ -53,6 +53,10 @@ Rectangle {
             anchors.horizontalCenter: parent.horizontalCenter
             text: "Skip for now"
         }
+        OutlinedButton {
+            anchors.horizontalCenter: parent.horizontalCenter
+            text: "Maybe later"
+        }
 
         Caption { text: "CUSTOM SLIDER" }
         CustomSlider {

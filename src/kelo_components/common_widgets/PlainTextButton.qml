@@ -2,13 +2,15 @@ import QtQuick
 import QtQuick.Controls.Basic
 import Kelo.Components
 
-// A button that is only its label, for the lesser of two choices.
+// A button that is only its label, for the lesser of two choices. It has the size and
+// corners of the call-to-action button, so that the two line up when stacked.
 Button {
     id: root
 
     property color textColor: Theme.primary
 
-    implicitHeight: 48
+    implicitWidth: Theme.buttons.width
+    implicitHeight: Theme.buttons.height
     font: Theme.text.labelLarge
     Accessible.name: text
 
@@ -22,7 +24,7 @@ Button {
     }
 
     background: Rectangle {
-        radius: height / 2
+        radius: Math.min(Theme.buttons.radius, height / 2)
         color: root.textColor
         opacity: root.down ? 0.12 : 0
         Behavior on opacity { NumberAnimation { duration: 120 } }

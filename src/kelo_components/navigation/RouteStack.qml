@@ -29,6 +29,7 @@ Item {
             required property var key
 
             // Route kinds, as in the navigator.
+            readonly property bool isFullScreenDialog: kind === 1
             readonly property bool isDialog: kind === 2
             readonly property bool isSheet: kind === 3
             property Item content: null
@@ -41,15 +42,23 @@ Item {
             visible: stack.navigator !== null && (index >= stack.navigator.coveringIndex
                                                   || (stack.entering > 0 && index === stack.navigator.coveringIndex - 1))
 
+            // A sheet that animates its own coming and going (sheetProgress, dismiss())
+            // takes the barrier along and closes itself when the barrier is tapped.
             Rectangle {
                 anchors.fill: parent
                 visible: holder.isDialog || holder.isSheet
                 color: "#8A000000"
+                opacity: holder.content && typeof holder.content.sheetProgress === "number"
+                         ? holder.content.sheetProgress : 1
 
                 MouseArea {
                     anchors.fill: parent
                     onClicked: {
-                        if (stack.navigator && holder.index === stack.navigator.count - 1)
+                        if (!stack.navigator || holder.index !== stack.navigator.count - 1)
+                            return
+                        if (holder.content && typeof holder.content.dismiss === "function")
+                            holder.content.dismiss()
+                        else
                             stack.navigator.pop()
                     }
                 }
@@ -80,7 +89,8 @@ Item {
                     content.anchors.bottom = holder.bottom
                 } else {
                     content.anchors.fill = holder
-                    if (index > 0)
+                    // Full-screen dialogs bring their own look; only pages slide in.
+                    if (index > 0 && !isFullScreenDialog)
                         entrance.start()
                 }
             }

@@ -117,6 +117,10 @@ public:
                                                const QVariantMap& arguments = {}) const {
         return routes::dialog(screen, arguments);
     }
+    Q_INVOKABLE kelo::components::Route fullScreenDialog(const QString& screen,
+                                                         const QVariantMap& arguments = {}) const {
+        return routes::dialog(screen, arguments, RouteKind::fullScreenDialog);
+    }
     Q_INVOKABLE kelo::components::Route bottomSheet(const QString& screen,
                                                     const QVariantMap& arguments = {}) const {
         return routes::dialog(screen, arguments, RouteKind::bottomSheet);

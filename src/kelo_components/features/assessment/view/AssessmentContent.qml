@@ -43,21 +43,12 @@ Item {
         onTriggered: root.askToLeave()
     }
 
-    // The information sheet opens by itself for assessments with a video, once.
-    Timer {
-        id: infoTimer
-        interval: 500
-        onTriggered: model.openInfo()
-    }
-    Component.onCompleted: if (shown.hasVideo) infoTimer.start()
-
     KeloScaffold {
         anchors.fill: parent
         backgroundColor: Theme.colors.assessmentsLight
         foregroundColor: Theme.colors.assessmentsBackground
         heightTop: 72
         contentTopPadding: 80
-        appBarTop: 24
         appBar: Component {
             Item {
                 id: bar

@@ -3,6 +3,7 @@
 #include "kelo_components/features/assessment/provider/assessment_input.h"
 #include "kelo_components/features/assessment/view/assessment_input_view.h"
 #include "kelo_components/navigation/routes.h"
+#include "kelo_components/services/platform_providers.h"
 #include "kelo_components/utils/text_helpers.h"
 #include "platform/async.h"
 
@@ -11,12 +12,19 @@
 
 namespace kelo::components {
 
+namespace {
+constexpr std::int64_t kInfoSheetDelayMs = 500;
+} // namespace
+
 void AssessmentContentModel::setAssessment(const QVariant& assessment) {
     if (assessment.canConvert<api::Assessment>())
         m_assessment = assessment.value<api::Assessment>();
 }
 
 void AssessmentContentModel::onAttached() {
+    // Dropping the timer with the view model keeps a closed page from opening the sheet.
+    if (!m_assessment.assessmentVideo.empty())
+        m_infoTimer = read(clockProvider)->startTimer(kInfoSheetDelayMs, [this] { openInfo(); });
     listen(assessmentInputProvider(m_assessment),
            [this](const AssessmentInputState& previous, const AssessmentInputState& next) {
                if (previous.status != FormSubmissionStatus::success &&

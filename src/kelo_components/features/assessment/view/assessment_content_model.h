@@ -2,6 +2,7 @@
 
 #include "kelo_api/models/assessments/assessment.h"
 #include "kelo_components/view_model/view_model.h"
+#include "platform/clock.h"
 
 #include <QtQml/qqmlregistration.h>
 
@@ -39,6 +40,8 @@ protected:
 private:
     api::Assessment m_assessment;
     bool m_customAction = false;
+    // Opens the information sheet by itself shortly after the content is first shown.
+    platform::Timer m_infoTimer;
 };
 
 } // namespace kelo::components

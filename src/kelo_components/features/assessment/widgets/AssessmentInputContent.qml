@@ -95,7 +95,6 @@ Item {
             anchors.centerIn: parent
             visible: root.busy
             size: 50
-            color: Theme.colors.assessments
         }
 
         FilledButton {

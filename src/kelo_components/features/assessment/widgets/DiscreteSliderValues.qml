@@ -49,8 +49,8 @@ Column {
         stepSize: 1
         snapMode: CustomSlider.SnapAlways
         values: [root.currentSliderValue]
-        // The picture follows the handle while it moves; the answer comes when it stops.
-        onMoved: root.currentSliderValue = value
+        // Picture, description and answer all change when the handle is let go, not while
+        // it moves.
         onDragCompleted: (index, lower) => {
             root.currentSliderValue = lower
             const picked = root.availableAssessmentValues[root.shownIndex]

@@ -65,9 +65,26 @@ Item {
                 }
             }
             body: Component {
-                Rectangle {
-                    implicitHeight: picture.height
-                    color: "white"
+                Item {
+                    id: bodyBox
+
+                    readonly property real cornerRadius: 10
+
+                    // The picture stops short of the curved lower corners, so they show
+                    // whatever the picture is.
+                    implicitHeight: picture.height + cornerRadius
+
+                    Rectangle {
+                        anchors.fill: parent
+                        radius: bodyBox.cornerRadius
+                        color: "white"
+                    }
+
+                    Rectangle {
+                        width: parent.width
+                        height: parent.height - bodyBox.cornerRadius
+                        color: "white"
+                    }
 
                     CachedImage {
                         id: picture

@@ -48,7 +48,6 @@ Item {
             foregroundColor: Theme.colors.assessmentsBackground
             heightTop: 72
             contentTopPadding: 80
-            appBarTop: 24
             appBar: Component {
                 Item {
                     id: bar

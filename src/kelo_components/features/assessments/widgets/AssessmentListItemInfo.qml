@@ -33,7 +33,6 @@ RoundedContainer {
 
             CachedImage {
                 anchors.fill: parent
-                anchors.margins: 4
                 imageUrl: root.imageUrl
                 fit: Image.PreserveAspectFit
             }
