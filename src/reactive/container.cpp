@@ -29,6 +29,23 @@ void Container::invalidate(const ProviderBase& provider) {
     }
 }
 
+void Container::invalidateMembers(const void* origin) {
+    // Collected first: a rebuild may add elements while the members are invalidated.
+    std::vector<std::shared_ptr<ElementBase>> members;
+    for (const Container* owner = this; owner; owner = owner->m_parent) {
+        for (const auto& [hash, bucket] : owner->m_elements) {
+            for (const auto& element : bucket) {
+                if (element->provider().origin() == origin)
+                    members.push_back(element);
+            }
+        }
+    }
+    for (const auto& member : members) {
+        if (!member->disposed())
+            m_graph->invalidate(*member);
+    }
+}
+
 bool Container::exists(const ProviderBase& provider) const {
     const Container* owner = this;
     while (!owner->ownsLocally(provider) && owner->m_parent) {

@@ -8,6 +8,9 @@
 
 namespace kelo::reactive {
 
+template <typename Key, typename P>
+class Family;
+
 // A provider narrowed to one field: watchers and listeners hear of it only when the
 // selected value changes.
 template <typename S, typename F>
@@ -114,6 +117,11 @@ public:
     }
 
     void invalidate(const ProviderBase& provider);
+    // Every live member of the family, each as invalidate() would.
+    template <typename Key, typename P>
+    void invalidate(const Family<Key, P>& family) {
+        invalidateMembers(family.origin());
+    }
     bool exists(const ProviderBase& provider) const;
 
     // The live element of a provider in the container that owns it, built and fresh.
@@ -135,6 +143,7 @@ private:
     const Override* overrideFor(const ProviderBase& provider) const;
     std::shared_ptr<ElementBase> find(const ProviderBase& provider) const;
     void forget(ElementBase& element);
+    void invalidateMembers(const void* origin);
 
     std::shared_ptr<Graph> m_graph;
     Container* m_parent = nullptr;

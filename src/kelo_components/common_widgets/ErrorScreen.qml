@@ -2,8 +2,13 @@ import QtQuick
 import Kelo.Components
 
 // Shown in place of a page whose data did not load. The failure's own text never shows.
-// "GO BACK" closes this page, or leaves the module when it is the only one.
+// "GO BACK" runs the caller's `customAction` first (when given), then closes this page, or
+// leaves the module when it is the only one.
 KeloScaffold {
+    id: root
+
+    property var customAction: null
+
     backgroundColor: Qt.rgba(0xF0 / 255, 0x54 / 255, 0x49 / 255, 0.1)
     foregroundColor: "white"
     heightTop: 200
@@ -40,7 +45,11 @@ KeloScaffold {
                     anchors.horizontalCenter: parent.horizontalCenter
                     width: Math.min(implicitWidth, parent.width)
                     text: "GO BACK"
-                    onClicked: KeloModule.closePage()
+                    onClicked: {
+                        if (typeof root.customAction === "function")
+                            root.customAction()
+                        KeloModule.closePage()
+                    }
                 }
             }
         }

@@ -91,6 +91,10 @@ protected:
 
     // Builds the state again now, for view-local values that no provider holds.
     void rebuild();
+    // For a screen on its way out: drops what the last build watched, so that a provider
+    // reset by the leaving action is not built again for a screen that is going away.
+    // Later builds subscribe again when they watch.
+    void stopWatching() { m_watcher.clear(); }
     // Runs once, after attaching and before the first build: the place for listen().
     virtual void onAttached() {}
 
