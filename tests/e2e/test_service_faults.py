@@ -70,6 +70,18 @@ def open_shoulder_rolls(e2e):
     e2e.host.tap_text("Shoulder Rolls")
 
 
+def relief_introduction(e2e):
+    host = e2e.host
+    host.wait_text("Let's ease your lower back tension.")
+    host.advance(500)
+    host.wait_text("Get Started")
+    host.sleep(300)  # the button fades in on real time
+
+
+def get_started(e2e):
+    e2e.host.tap_text("Get Started")
+
+
 SCREENS = (
     Screen("assessments list", "assessments", "GET /api/v1/assessments"),
     Screen("assessment", "assessment", "GET /api/v1/assessments/2", extra={"assessmentId": 2}),
@@ -79,6 +91,10 @@ SCREENS = (
     Screen("prescriptions list", "prescriptions", "GET /api/v1/body_segments"),
     Screen("exercise page", "prescriptions", "GET /api/v1/partner_exercises/103", prepare=view_one_exercise,
            reach=open_shoulder_rolls, routes_after_go_back=["prescriptions"]),
+    Screen("relief step", "relief", "POST /api/v1/relief/1/next_page", extra={"reliefId": 1},
+           prepare=relief_introduction, reach=get_started),
+    Screen("relief information page", "relief", "GET /api/v1/info_pages/1", extra={"reliefId": 1},
+           prepare=relief_introduction, reach=get_started),
 )
 
 
