@@ -18,9 +18,10 @@ class HostShellTest(unittest.TestCase):
             host.wait_text("Powered by")
             self.assertEqual(host.json("routes"), ["splash-page"])
 
-            self.assertEqual(host.send("getResult", {"startingPage": "directory", "userId": "e2e"}), "ok")
-            host.wait_text("directory")
-            self.assertEqual(host.json("routes"), ["directory"])
+            self.assertEqual(host.send("getResult", {"startingPage": "movement-health-dashboard", "userId": "e2e"}),
+                             "ok")
+            host.wait_text("Movement\nHealth Dashboard")
+            self.assertEqual(host.json("routes"), ["movement-health-dashboard"])
 
             host.expect_ok("tap-name Close")
             self.assertEqual(host.wait_event("receiveResult"), "receiveResult " + FRESH_REPORT)
@@ -45,8 +46,7 @@ class HostShellTest(unittest.TestCase):
         with tempfile.NamedTemporaryFile("w", suffix=".json", delete=False) as config:
             json.dump({"startingPage": "minis"}, config)
         with AutomationHost([HOST, "--offscreen", "--config", config.name]) as host:
-            host.wait_text("minis")
-            self.assertEqual(host.json("routes"), ["minis"])
+            host.wait_routes(["minis"])
 
 
 if __name__ == "__main__":

@@ -248,20 +248,24 @@ TEST_F(HealthScoreTest, ExpandingAndCollapsingNeedNoFetch) {
     EXPECT_EQ(http->requests().size(), fetched);
 }
 
-TEST_F(HealthScoreTest, ANewUserAppendsToTheFlagsOfTheSameController) {
-    serve("user-1", 50, flags(1, 2));
+TEST_F(HealthScoreTest, ANewUserSeesOnlyTheirOwnFlags) {
+    serve("user-1", 50, flags(1, 5));
     serve("user-2", 60, flags(11, 3));
     auto screen = openScreen();
     const auto sameController = controller();
+    sameController->setList(true);
 
     setUser("user-2");
     ASSERT_EQ(controller(), sameController);
-    EXPECT_EQ(ids(sameController->originalUserBodyFlags()), (std::vector<int>{1, 2, 11, 12, 13}));
-    // The short list keeps the first build's two flags and then takes the first three of all five.
-    EXPECT_EQ(ids(sameController->shortList()), (std::vector<int>{1, 2, 1, 2, 11}));
-    EXPECT_EQ(state().value().score, 60);
-    EXPECT_EQ(state().value().totalBodyFlags, 5);
-    EXPECT_EQ(ids(state().value().userBodyFlags), (std::vector<int>{1, 2, 1, 2, 11}));
+    EXPECT_EQ(state().value(),
+              (HealthScoreState{.score = 60, .userBodyFlags = flags(11, 3), .totalBodyFlags = 3}));
+    sameController->setList(true);
+    EXPECT_EQ(ids(state().value().userBodyFlags), (std::vector<int>{11, 12, 13}));
+
+    // Back to a user with more than four: collapsed to that user's own first three.
+    setUser("user-1");
+    EXPECT_EQ(state().value(),
+              (HealthScoreState{.score = 50, .userBodyFlags = flags(1, 3), .totalBodyFlags = 5}));
 }
 
 TEST_F(HealthScoreTest, AFailedScoreFailsTheBuildWithoutAskingForFlags) {

@@ -95,27 +95,28 @@ TEST_F(ModuleRuntimeTest, TheSplashShowsUntilTheHostConfiguresTheModule) {
 
 TEST_F(ModuleRuntimeTest, ScreensNotBuiltYetShowAPlaceholderNamingTheRoute) {
     auto runtime = start();
-    getResult(*runtime, {{"startingPage", "minis"}});
-    EXPECT_TRUE(eventually([&] { return texts(*runtime).contains("minis"); }));
+    getResult(*runtime, {{"startingPage", "directory"}});
+    EXPECT_TRUE(eventually([&] { return texts(*runtime).contains("Test your moves"); }));
 
-    runtime->app().navigator()->push(components::routes::relief(3));
+    runtime->app().navigator()->push(components::routes::workoutSessionScreen());
     EXPECT_TRUE(eventually([&] {
-        return texts(*runtime).contains("relief") && !texts(*runtime).contains("minis");
+        return texts(*runtime).contains("workout-session-screen") &&
+               !texts(*runtime).contains("Test your moves");
     })) << "the page below is covered";
 }
 
 TEST_F(ModuleRuntimeTest, ANewStartingPageRebuildsTheDrawnStackAndAColourChangeRethemesItInPlace) {
     auto runtime = start();
     getResult(*runtime, {{"startingPage", "minis"}});
-    runtime->app().navigator()->push(components::routes::buildrSessionOverview());
+    runtime->app().navigator()->push(components::routes::workoutSessionScreen());
     QPointer<QQuickItem> page;
     ASSERT_TRUE(eventually([&] { return (page = topScreen(*runtime, "RoutePlaceholderPage")) != nullptr; }));
-    ASSERT_TRUE(eventually([&] { return texts(*runtime).contains("buildr-session-overview"); }));
+    ASSERT_TRUE(eventually([&] { return texts(*runtime).contains("workout-session-screen"); }));
 
     getResult(*runtime, {{"startingPage", "minis"}, {"primaryColor", "#FF0000"}});
     QCoreApplication::processEvents();
     ASSERT_FALSE(page.isNull());
-    EXPECT_EQ(runtime->app().navigator()->routeNames(), (QStringList{"minis", "buildr-session-overview"}));
+    EXPECT_EQ(runtime->app().navigator()->routeNames(), (QStringList{"minis", "workout-session-screen"}));
     const auto* bar = page->childItems().value(0);
     ASSERT_NE(bar, nullptr);
     EXPECT_TRUE(eventually([&] { return bar->property("color").value<QColor>() == QColor("#FF0000"); }))
@@ -135,8 +136,8 @@ TEST_F(ModuleRuntimeTest, TheCloseControlReportsUsageAndClosesTheWindow) {
         EXPECT_FALSE(closed) << "the report arrives before the close";
     });
     runtime->hostPlatform()->setCloseHandler([&] { closed = true; });
-    getResult(*runtime, {{"startingPage", "directory"}});
-    ASSERT_TRUE(eventually([&] { return texts(*runtime).contains("directory"); }));
+    getResult(*runtime, {{"startingPage", "movement-health-dashboard"}});
+    ASSERT_TRUE(eventually([&] { return texts(*runtime).contains("Movement\nHealth Dashboard"); }));
 
     host::SceneInspector scene(*runtime->window());
     const auto close = scene.findAccessibleName("Close");
@@ -154,10 +155,11 @@ TEST_F(ModuleRuntimeTest, TheCloseControlReportsUsageAndClosesTheWindow) {
 TEST_F(ModuleRuntimeTest, DialogsAreDrawnOverThePageBelow) {
     auto runtime = start();
     getResult(*runtime, {{"startingPage", "minis"}});
+    runtime->app().navigator()->push(components::routes::workoutSessionScreen());
     runtime->app().navigator()->push(components::routes::dialog("NoSuchDialog"));
     EXPECT_TRUE(eventually([&] {
         const QStringList shown = texts(*runtime);
-        return shown.count("minis") >= 1 && shown.contains("NoSuchDialog");
+        return shown.count("workout-session-screen") >= 1 && shown.contains("NoSuchDialog");
     })) << texts(*runtime).join("|").toStdString();
 }
 

@@ -26,19 +26,23 @@ QCoro::Task<HealthScoreState> load(reactive::Ref ref,
     const int score = co_await repository->getUserHealthScore(userId);
     std::vector<UserBodyFlag> flags = co_await repository->getUserBodyFlags(userId);
     if (!ref.mounted()) {
-        // Superseded: the container drops this result, and the lists must not grow by it.
+        // Superseded: the container drops this result, and the lists must not take it.
         co_return HealthScoreState{};
     }
 
-    auto& original = lists->originalUserBodyFlags;
-    original.insert(original.end(), flags.begin(), flags.end());
+    // Every build starts from empty lists: a rebuild for another user id must not show the
+    // earlier user's flags in front of the new ones, nor count them.
+    HealthScoreController::FlagLists fresh;
+    fresh.originalUserBodyFlags = std::move(flags);
+    const auto& original = fresh.originalUserBodyFlags;
     const auto shown = original.size() <= kShowAllUpTo ? original.end() : original.begin() + kCollapsedCount;
-    lists->shortList.insert(lists->shortList.end(), original.begin(), shown);
+    fresh.shortList.assign(original.begin(), shown);
+    *lists = std::move(fresh);
 
     co_return HealthScoreState{
         .score = score,
         .userBodyFlags = lists->shortList,
-        .totalBodyFlags = static_cast<int>(original.size()),
+        .totalBodyFlags = static_cast<int>(lists->originalUserBodyFlags.size()),
     };
 }
 

@@ -13,8 +13,8 @@ namespace kelo::health_score {
 // Loads the score and the flags of the current user and decides how many flags show: all
 // of up to four, otherwise three until the user expands the list.
 //
-// The two lists belong to the controller, not to one build: a new user id rebuilds on
-// the same controller and appends to them, so the earlier user's flags stay in front.
+// The two lists belong to the controller so that expanding and collapsing need no fetch;
+// each build replaces them whole, so a new user id never shows the earlier user's flags.
 class HealthScoreController : public reactive::AsyncNotifier<HealthScoreState> {
 public:
     struct FlagLists {
