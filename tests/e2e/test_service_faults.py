@@ -70,6 +70,14 @@ def open_shoulder_rolls(e2e):
     e2e.host.tap_text("Shoulder Rolls")
 
 
+def dashboard(e2e):
+    e2e.host.wait_text("kelo Health Score")
+
+
+def open_health_score(e2e):
+    e2e.host.tap_text("kelo Health Score")
+
+
 def relief_introduction(e2e):
     host = e2e.host
     host.wait_text("Let's ease your lower back tension.")
@@ -91,6 +99,8 @@ SCREENS = (
     Screen("prescriptions list", "prescriptions", "GET /api/v1/body_segments"),
     Screen("exercise page", "prescriptions", "GET /api/v1/partner_exercises/103", prepare=view_one_exercise,
            reach=open_shoulder_rolls, routes_after_go_back=["prescriptions"]),
+    Screen("health score", "movement-health-dashboard", "GET /api/v1/movement_health", prepare=dashboard,
+           reach=open_health_score, routes_after_go_back=["movement-health-dashboard"]),
     Screen("relief step", "relief", "POST /api/v1/relief/1/next_page", extra={"reliefId": 1},
            prepare=relief_introduction, reach=get_started),
     Screen("relief information page", "relief", "GET /api/v1/info_pages/1", extra={"reliefId": 1},
