@@ -329,8 +329,8 @@ TEST_F(ModuleBackTest, EscapeAndTheBackKeyAreTheBackAction) {
     runtime->window()->requestActivate();
     for (const Qt::Key key : {Qt::Key_Escape, Qt::Key_Back}) {
         SCOPED_TRACE(key);
-        navigator().push(routes::minis());
-        ASSERT_TRUE(eventually([&] { return texts().contains("minis"); }));
+        navigator().push(routes::workoutSessionScreen());
+        ASSERT_TRUE(eventually([&] { return texts().contains("workout-session-screen"); }));
         QTest::keyClick(runtime->window(), key);
         EXPECT_TRUE(eventually([&] { return navigator().routeNames() == QStringList{"splash-page"}; }))
             << navigator().routeNames().join("|").toStdString();
