@@ -37,8 +37,9 @@ class Screen:
     report), `reach` then opens the failing screen."""
 
     def __init__(self, name, starting_page, failing_path, extra=None, prepare=None, reach=None,
-                 routes_after_go_back=None, report=None):
+                 routes_after_go_back=None, report=None, error_text="Something went wrong."):
         self.name = name
+        self.error_text = error_text
         self.starting_page = starting_page
         self.failing_path = failing_path
         self.extra = extra or {}
@@ -101,6 +102,10 @@ SCREENS = (
            reach=open_shoulder_rolls, routes_after_go_back=["prescriptions"]),
     Screen("health score", "movement-health-dashboard", "GET /api/v1/movement_health", prepare=dashboard,
            reach=open_health_score, routes_after_go_back=["movement-health-dashboard"]),
+    Screen("sessions", "minis", "GET /api/v1/workout_templates"),
+    Screen("session builder", "session-builder", "GET /api/v1/workout_templates/attributes"),
+    Screen("session loading", "workout", "GET /api/v1/workout_templates/1/generate_workout", extra={"workoutId": 1},
+           error_text="Workout not found with attributes selected"),
     Screen("relief step", "relief", "POST /api/v1/relief/1/next_page", extra={"reliefId": 1},
            prepare=relief_introduction, reach=get_started),
     Screen("relief information page", "relief", "GET /api/v1/info_pages/1", extra={"reliefId": 1},
@@ -127,7 +132,9 @@ class ServiceFaultsTest(unittest.TestCase):
                     sandbox.stop()
             if screen.reach is not None:
                 screen.reach(e2e)
-            e2e.host.wait_text("Something went wrong.")
+            if screen.starting_page == "workout":
+                e2e.host.advance(2000)  # the loading page's least wait, on module time
+            e2e.host.wait_text(screen.error_text)
             e2e.host.tap_text("GO BACK")
             if screen.routes_after_go_back is not None:
                 e2e.host.wait_routes(screen.routes_after_go_back)
