@@ -242,6 +242,18 @@ class AutomationHost:
         returns once the module has handled the timers that fell due."""
         self.expect_ok(f"advance {int(ms)}", timeout=30)
 
+    def advance_until_text(self, text, step_ms=1000, timeout_s=20.0):
+        """Moves virtual time a step at a time until `text` shows: for count-downs that
+        only start once real work (opening and decoding a clip) has finished."""
+        deadline = time.monotonic() + timeout_s
+        while True:
+            self.advance(step_ms)
+            if text in self.texts():
+                return
+            if time.monotonic() > deadline:
+                raise AutomationError(f"{text!r} never showed; shown: {self.texts()}")
+            self.sleep(100)
+
     def back(self):
         """The platform back action, as a host's back button or the Escape key gives it."""
         self.expect_ok("back")

@@ -6,10 +6,9 @@ leaving, and a failing service."""
 import argparse
 import json
 import sys
-import time
 import unittest
 
-from kelo_automation import AutomationError, EndToEnd, Sandbox
+from kelo_automation import EndToEnd, Sandbox
 
 HOST = None
 SANDBOX = None
@@ -34,19 +33,6 @@ def prescribe(running, user):
     segments = running.service("GET", "/api/v1/body_segments/body_segment_exercises?user_id="
                                + user + "&exclude_all_equipment=true")["result"]
     return [(e["id"], e["name"]) for s in segments for e in s["prescribed_execises"]]
-
-
-def wait_running(host, shows, timeout_s=20.0):
-    """Moves virtual time a second at a time until the count-down shows `shows`: the
-    player only starts once its clip has really been opened and decoded."""
-    deadline = time.monotonic() + timeout_s
-    while True:
-        host.advance(1000)
-        if shows in host.texts():
-            return
-        if time.monotonic() > deadline:
-            raise AutomationError(f"the count-down never showed {shows}")
-        host.sleep(100)
 
 
 class PrescriptionPlayerTest(unittest.TestCase):
@@ -75,7 +61,7 @@ class PrescriptionPlayerTest(unittest.TestCase):
                               if r["path"].startswith("/api/v1/partner_exercises/")]
             self.assertEqual(exercise_paths, [f"/api/v1/partner_exercises/{first_id}"])
 
-            wait_running(host, "0:29")
+            host.advance_until_text("0:29")
             # Name and form tip, in that order, from the service's recordings.
             recordings = [r["path"] for r in sandbox.requests(api_only=False) if r["path"].endswith(".mp3")]
             self.assertGreaterEqual(len(recordings), 2)
@@ -103,7 +89,7 @@ class PrescriptionPlayerTest(unittest.TestCase):
                       host_args=("--offscreen", "--virtual-time")) as e2e:
             host = e2e.host
             self.open_exercise(e2e, 3)
-            wait_running(host, "0:29")
+            host.advance_until_text("0:29")
             host.tap_name("Next")
             host.wait_text("GET READY")
             host.wait_text(self.exercises[0][1])

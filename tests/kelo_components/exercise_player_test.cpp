@@ -193,7 +193,8 @@ TEST_F(ExercisePlayerTest, RestartKeepsOrRebuildsThePlaylistAsConfigured) {
          30,
          27'001,
          {kName, kTip},
-         31},
+         // The extra second is counted but never shown.
+         30},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -7,6 +7,7 @@
 #include "kelo_components/view_model/module_context.h"
 #include "kelo_components/view_model/view_model.h"
 #include "kelo_module/eventually.h"
+#include "kelo_module/unbuilt_route.h"
 #include "kelo_module/module_runtime.h"
 #include "kelo_module/my_app.h"
 #include "scene_inspector.h"
@@ -329,8 +330,8 @@ TEST_F(ModuleBackTest, EscapeAndTheBackKeyAreTheBackAction) {
     runtime->window()->requestActivate();
     for (const Qt::Key key : {Qt::Key_Escape, Qt::Key_Back}) {
         SCOPED_TRACE(key);
-        navigator().push(routes::workoutSessionScreen());
-        ASSERT_TRUE(eventually([&] { return texts().contains("workout-session-screen"); }));
+        navigator().push(testing_support::unbuiltRoute());
+        ASSERT_TRUE(eventually([&] { return texts().contains("not-built-yet"); }));
         QTest::keyClick(runtime->window(), key);
         EXPECT_TRUE(eventually([&] { return navigator().routeNames() == QStringList{"splash-page"}; }))
             << navigator().routeNames().join("|").toStdString();

@@ -4,6 +4,7 @@
 #include "kelo_components/services/platform_providers.h"
 #include "kelo_components/view_model/module_context.h"
 #include "kelo_module/eventually.h"
+#include "kelo_module/unbuilt_route.h"
 #include "kelo_module/module_runtime.h"
 #include "kelo_module/my_app.h"
 #include "scene_inspector.h"
@@ -98,9 +99,9 @@ TEST_F(ModuleRuntimeTest, ScreensNotBuiltYetShowAPlaceholderNamingTheRoute) {
     getResult(*runtime, {{"startingPage", "directory"}});
     EXPECT_TRUE(eventually([&] { return texts(*runtime).contains("Test your moves"); }));
 
-    runtime->app().navigator()->push(components::routes::workoutSessionScreen());
+    runtime->app().navigator()->push(testing_support::unbuiltRoute());
     EXPECT_TRUE(eventually([&] {
-        return texts(*runtime).contains("workout-session-screen") &&
+        return texts(*runtime).contains("not-built-yet") &&
                !texts(*runtime).contains("Test your moves");
     })) << "the page below is covered";
 }
@@ -108,15 +109,15 @@ TEST_F(ModuleRuntimeTest, ScreensNotBuiltYetShowAPlaceholderNamingTheRoute) {
 TEST_F(ModuleRuntimeTest, ANewStartingPageRebuildsTheDrawnStackAndAColourChangeRethemesItInPlace) {
     auto runtime = start();
     getResult(*runtime, {{"startingPage", "minis"}});
-    runtime->app().navigator()->push(components::routes::workoutSessionScreen());
+    runtime->app().navigator()->push(testing_support::unbuiltRoute());
     QPointer<QQuickItem> page;
     ASSERT_TRUE(eventually([&] { return (page = topScreen(*runtime, "RoutePlaceholderPage")) != nullptr; }));
-    ASSERT_TRUE(eventually([&] { return texts(*runtime).contains("workout-session-screen"); }));
+    ASSERT_TRUE(eventually([&] { return texts(*runtime).contains("not-built-yet"); }));
 
     getResult(*runtime, {{"startingPage", "minis"}, {"primaryColor", "#FF0000"}});
     QCoreApplication::processEvents();
     ASSERT_FALSE(page.isNull());
-    EXPECT_EQ(runtime->app().navigator()->routeNames(), (QStringList{"minis", "workout-session-screen"}));
+    EXPECT_EQ(runtime->app().navigator()->routeNames(), (QStringList{"minis", "not-built-yet"}));
     const auto* bar = page->childItems().value(0);
     ASSERT_NE(bar, nullptr);
     EXPECT_TRUE(eventually([&] { return bar->property("color").value<QColor>() == QColor("#FF0000"); }))
@@ -155,11 +156,11 @@ TEST_F(ModuleRuntimeTest, TheCloseControlReportsUsageAndClosesTheWindow) {
 TEST_F(ModuleRuntimeTest, DialogsAreDrawnOverThePageBelow) {
     auto runtime = start();
     getResult(*runtime, {{"startingPage", "minis"}});
-    runtime->app().navigator()->push(components::routes::workoutSessionScreen());
+    runtime->app().navigator()->push(testing_support::unbuiltRoute());
     runtime->app().navigator()->push(components::routes::dialog("NoSuchDialog"));
     EXPECT_TRUE(eventually([&] {
         const QStringList shown = texts(*runtime);
-        return shown.count("workout-session-screen") >= 1 && shown.contains("NoSuchDialog");
+        return shown.count("not-built-yet") >= 1 && shown.contains("NoSuchDialog");
     })) << texts(*runtime).join("|").toStdString();
 }
 

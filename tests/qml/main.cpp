@@ -46,6 +46,10 @@ public:
         kelo::components::Route first{.name = screen, .screen = screen};
         return new kelo::components::Navigator(first, this);
     }
+    // A page route whose screen does not exist yet.
+    Q_INVOKABLE kelo::components::Route unbuiltRoute(const QString& screen) {
+        return {.name = screen, .screen = screen};
+    }
     // Makes the navigator the module's current one (KeloModule.navigator); null clears it.
     Q_INVOKABLE void useNavigator(kelo::components::Navigator* navigator) {
         if (auto* context = kelo::components::ModuleContext::ofEngine(qobject_cast<QQmlEngine*>(parent())))

@@ -36,8 +36,8 @@ Item {
         }
 
         function test_a_page_covers_the_one_below() {
-            stack.navigator.push(Routes.workoutSessionScreen())
-            tryVerify(() => visibleTexts(stack, []).indexOf("workout-session-screen") >= 0)
+            stack.navigator.push(TestHost.unbuiltRoute("AlsoNotAScreenYet"))
+            tryVerify(() => visibleTexts(stack, []).indexOf("AlsoNotAScreenYet") >= 0)
             tryVerify(() => visibleTexts(stack, []).indexOf("NotAScreenYet") === -1, 1000,
                       "the page below is no longer drawn once the new one is in")
             stack.navigator.pop()

@@ -11,6 +11,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -85,8 +86,9 @@ public:
 
     bool isVideoInitialized() const { return m_video->isInitialized(); }
     bool isRunning() const { return m_timer->isRunning(); }
-    // The whole seconds the display shows.
-    int seconds() const { return m_timer->seconds(); }
+    // The whole seconds the display shows. The extra second of `extraSecond` is never
+    // shown: N shows from the start, while the player is still preparing too.
+    int seconds() const { return std::min(m_timer->seconds(), m_media.durationSeconds); }
     const std::shared_ptr<platform::VideoPlayer>& videoPlayer() const { return m_video; }
 
 signals:

@@ -35,46 +35,13 @@ Rectangle {
         width: parent.width - 48
         spacing: 24
 
-        Item {
+        CountdownBar {
             width: parent.width
-            height: countdown.height
-
-            RoundedButton {
-                anchors.left: parent.left
-                anchors.verticalCenter: parent.verticalCenter
-                svg: "assets/icon_arrow_back.svg"
-                name: "Back"
-                onTap: model.back()
-            }
-
-            Column {
-                id: countdown
-                anchors.horizontalCenter: parent.horizontalCenter
-                spacing: 4
-
-                Text {
-                    anchors.horizontalCenter: parent.horizontalCenter
-                    text: "get ready".toUpperCase()
-                    font: Theme.text.titleMedium
-                    color: Theme.colors.prescriptions
-                }
-                Text {
-                    anchors.horizontalCenter: parent.horizontalCenter
-                    text: root.shown.time ?? ""
-                    font.family: Theme.text.displayLarge.family
-                    font.pixelSize: 56
-                    font.weight: Font.Bold
-                    color: Theme.colors.keloNavy
-                }
-            }
-
-            RoundedButton {
-                anchors.right: parent.right
-                anchors.verticalCenter: parent.verticalCenter
-                svg: "assets/icon_arrow_next.svg"
-                name: "Next"
-                onTap: model.goToNext()
-            }
+            title: "get ready"
+            time: root.shown.time ?? ""
+            titleColor: Theme.colors.prescriptions
+            onBack: model.back()
+            onNext: model.goToNext()
         }
 
         Column {
