@@ -10,7 +10,6 @@ import sys
 import unittest
 
 from kelo_automation import EndToEnd, Sandbox
-from test_prescription_player import wait_running
 
 HOST = None
 SANDBOX = None
@@ -84,7 +83,7 @@ def to_the_exercise(e2e, pain):
     through_the_first_info_page(host)
     answer_pain(host, pain)
     host.wait_text("PRESCRIPTION")
-    wait_running(host, "0:29")
+    host.advance_until_text("0:29")
 
 
 def assert_left_without_restart(test, host, service, posted):
@@ -120,7 +119,7 @@ class ReliefFlowTest(unittest.TestCase):
             ])
             self.assertEqual(values_posted(sandbox), [], "the flow's answer went to the values endpoint")
 
-            wait_running(host, "0:29")
+            host.advance_until_text("0:29")
             shot(host, "4-exercise")
             # The count-down running out moves the flow on.
             host.advance(30_000)
