@@ -243,6 +243,34 @@ class WorkoutSessionTest(unittest.TestCase):
             self.assertEqual({p.rsplit("_", 1)[-1] for p in again}, {"name.mp3"}, again)
 
 
+class MediaFailureTest(unittest.TestCase):
+    def test_a_clip_that_cannot_be_fetched_leaves_the_exercise_waiting_and_back_still_leaves(self):
+        """The session loads nothing of its own from the service but its clips and
+        recordings: with the media failing, the exercise never starts (nothing counts,
+        nothing sounds, no error), and leaving still works and counts nothing."""
+        with Sandbox(SANDBOX, args=("--fail", "/media/*.mp4=500")) as failing, \
+                EndToEnd(HOST, sandbox=failing, user_id=USER, host_args=VIRTUAL) as e2e:
+            host = e2e.host
+            open_session(e2e, "Two-Minute Desk Reset")
+            host.tap_name("Next")
+            host.wait_text("GET READY")
+            host.tap_name("Next")
+            host.wait_text("Move 1 of 4")
+            for _ in range(5):
+                host.advance(1000)
+                host.sleep(100)
+            self.assertIn("0:20", host.texts())
+            self.assertNotIn("Something went wrong.", host.texts())
+            host.tap_name("Back")
+            host.tap_text("Leave Anyway")
+            host.wait_routes(["minis", "buildr-session-overview"])
+            host.tap_name("Back")
+            host.wait_routes(["minis"])
+            host.tap_name("Back")
+            report = json.loads(host.wait_event("receiveResult")[len("receiveResult "):])
+            self.assertEqual((report["workoutsStarted"], report["workoutsCompleted"]), (1, 0))
+
+
 if __name__ == "__main__":
     parser = argparse.ArgumentParser()
     parser.add_argument("--host", required=True)
