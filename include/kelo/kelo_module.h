@@ -9,6 +9,8 @@
  * copied before the call returns; strings passed to callbacks are valid only during the
  * callback. Every function accepts NULL handles and strings without failing. */
 
+#include "kelo/kelo_export.h"
+
 #ifdef __cplusplus
 extern "C" {
 #endif
@@ -35,41 +37,43 @@ enum kelo_lifecycle_state { KELO_LIFECYCLE_RESUMED = 0, KELO_LIFECYCLE_PAUSED = 
  * valid until kelo_app_destroy; Qt may remove the arguments it understands). Returns 1 on
  * success, 0 when an application object already exists or cannot be made. Set
  * QT_QPA_PLATFORM=offscreen in the environment beforehand to run without a display. */
-int kelo_app_create(int* argc, char** argv);
+KELO_EXPORT int kelo_app_create(int* argc, char** argv);
 /* Runs the event loop until kelo_app_quit; returns the code given to it. */
-int kelo_app_exec(void);
+KELO_EXPORT int kelo_app_exec(void);
 /* Makes kelo_app_exec return `code` once the current event has been handled. */
-void kelo_app_quit(int code);
+KELO_EXPORT void kelo_app_quit(int code);
 /* For hosts that keep their own loop: handles the events that are pending, waiting at
  * most `max_wait_ms` milliseconds for one to arrive (0: does not wait). */
-void kelo_app_process_events(int max_wait_ms);
+KELO_EXPORT void kelo_app_process_events(int max_wait_ms);
 /* Destroys the application object made by kelo_app_create, after every module. */
-void kelo_app_destroy(void);
+KELO_EXPORT void kelo_app_destroy(void);
 
 /* The channel name both sides use. */
-const char* kelo_module_channel_name(void);
+KELO_EXPORT const char* kelo_module_channel_name(void);
 
 /* Creates the module in a window of width x height (non-positive: 390 x 844) and shows
  * it. NULL when no QGuiApplication exists or the module cannot start. */
-kelo_module* kelo_module_create(int width, int height);
-void kelo_module_destroy(kelo_module* module);
+KELO_EXPORT kelo_module* kelo_module_create(int width, int height);
+KELO_EXPORT void kelo_module_destroy(kelo_module* module);
 
 /* The module's QQuickWindow*, for hosts that place or capture it. */
-void* kelo_module_window(kelo_module* module);
+KELO_EXPORT void* kelo_module_window(kelo_module* module);
 
 /* Delivers one call; `on_answer` (may be NULL) gets the answer, possibly later. A NULL
  * method or argument is answered with the error "invalid-call". */
-void kelo_module_deliver_method_call(kelo_module* module, const char* method, const char* argument,
+KELO_EXPORT void kelo_module_deliver_method_call(kelo_module* module, const char* method, const char* argument,
                                      kelo_answer_fn on_answer, void* user_data);
 
-void kelo_module_set_outbound_handler(kelo_module* module, kelo_outbound_fn handler, void* user_data);
-void kelo_module_set_close_handler(kelo_module* module, kelo_close_fn handler, void* user_data);
-void kelo_module_set_lifecycle_state(kelo_module* module, enum kelo_lifecycle_state state);
+KELO_EXPORT void kelo_module_set_outbound_handler(kelo_module* module, kelo_outbound_fn handler, void* user_data);
+KELO_EXPORT void kelo_module_set_close_handler(kelo_module* module, kelo_close_fn handler, void* user_data);
+KELO_EXPORT void kelo_module_set_lifecycle_state(kelo_module* module, enum kelo_lifecycle_state state);
 
 /* The platform back action, for hosts that forward their own back button: does what the
  * top screen's back control does, or closes the top route; on the only route the module
  * leaves (the outbound call with the usage report, then the close callback). */
-void kelo_module_handle_back(kelo_module* module);
+KELO_EXPORT void kelo_module_handle_back(kelo_module* module);
+
+#include "kelo/kelo_export.h"
 
 #ifdef __cplusplus
 }

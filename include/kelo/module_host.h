@@ -2,6 +2,8 @@
 
 // Embedding the KELO SDK Module in a Qt host app (C++). See kelo_module.h for the C ABI.
 
+#include "kelo/kelo_export.h"
+
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -30,7 +32,7 @@ enum class AppLifecycleState { resumed, paused };
 
 // One module instance in its own full-screen window. Every call, and every callback, is
 // on the thread that runs the Qt event loop; a QGuiApplication must exist first.
-class ModuleHost {
+class KELO_EXPORT ModuleHost {
 public:
     struct Options {
         int width = 390;

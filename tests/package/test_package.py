@@ -1,0 +1,124 @@
+"""The installed package as an integrator meets it: `cmake --install` into a scratch
+prefix, the two example hosts configured and built on their own against it with
+find_package(KeloModule), the plain-C host run against the sandbox until it gets the usage
+report, the Qt host opening the module, and the library exporting the public API only."""
+
+import argparse
+import json
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
+from kelo_automation import Sandbox  # noqa: E402
+
+BUILD = None
+SOURCE = None
+SANDBOX = None
+prefix = None
+scratch = None
+
+# What the library may export besides the public API: names the linker defines, and the
+# name of its symbol version.
+LINKER_SYMBOLS = {"_init", "_fini", "_edata", "_end", "__bss_start", "KELO_MODULE_0.1"}
+
+
+def run(*command, **options):
+    print("$", " ".join(command), flush=True)
+    return subprocess.run(command, check=True, **options)
+
+
+def build_example(name):
+    """Configures and builds examples/<name> against the installed package only."""
+    binary_dir = os.path.join(scratch, f"build-{name}")
+    run("cmake", "-S", os.path.join(SOURCE, "examples", name), "-B", binary_dir, "-G", "Ninja",
+        f"-DCMAKE_PREFIX_PATH={prefix}", "-DKELO_WERROR=ON")
+    run("cmake", "--build", binary_dir)
+    return os.path.join(binary_dir, name)
+
+
+def setUpModule():
+    global prefix, scratch
+    scratch = tempfile.mkdtemp(prefix="kelo-package-")
+    prefix = os.path.join(scratch, "prefix")
+    run("cmake", "--install", BUILD, "--prefix", prefix)
+
+
+def tearDownModule():
+    shutil.rmtree(scratch, ignore_errors=True)
+
+
+class InstalledPackageTest(unittest.TestCase):
+    def library(self):
+        libdir = next(d for d in ("lib", "lib64", os.path.join("lib", "x86_64-linux-gnu"))
+                      if os.path.exists(os.path.join(prefix, d, "libkelo_module.so")))
+        return os.path.join(prefix, libdir, "libkelo_module.so")
+
+    def test_the_prefix_holds_the_headers_the_versioned_library_and_the_cmake_package(self):
+        for header in ("kelo_module.h", "module_host.h", "kelo_export.h"):
+            self.assertTrue(os.path.isfile(os.path.join(prefix, "include", "kelo", header)), header)
+        library = self.library()
+        self.assertRegex(os.path.basename(os.path.realpath(library)), r"^libkelo_module\.so\.\d+\.\d+\.\d+$")
+        package = os.path.join(os.path.dirname(library), "cmake", "KeloModule")
+        for name in ("KeloModuleConfig.cmake", "KeloModuleConfigVersion.cmake", "KeloModuleTargets.cmake"):
+            self.assertTrue(os.path.isfile(os.path.join(package, name)), name)
+
+    def test_the_library_exports_the_public_api_and_nothing_else(self):
+        listed = subprocess.run(["nm", "--dynamic", "--extern-only", "--defined-only", "--demangle",
+                                 self.library()],
+                                check=True, capture_output=True, text=True).stdout.splitlines()
+        names = [line.split(" ", 2)[2].split("@@")[0] for line in listed if line.count(" ") >= 2]
+        public = re.compile(r"^(kelo_\w+|kelo::ModuleHost::.*|(typeinfo|vtable) .*kelo::ModuleHost.*)$")
+        stray = [n for n in names if not public.match(n) and n not in LINKER_SYMBOLS]
+        self.assertEqual(stray, [], f"{len(stray)} names exported beyond the public API")
+        for function in ("kelo_module_create", "kelo_module_deliver_method_call", "kelo_app_create",
+                         "kelo_module_handle_back"):
+            self.assertIn(function, names)
+        self.assertTrue(any(n.startswith("kelo::ModuleHost::ModuleHost(") for n in names))
+
+    def test_the_c_host_built_against_the_package_gets_the_usage_report(self):
+        c_host = build_example("c_host")
+        # The in-tree end-to-end test, run on the binary built from the package.
+        run(sys.executable, os.path.join(SOURCE, "tests", "e2e", "test_c_host.py"),
+            "--c-host", c_host, "--sandbox", SANDBOX)
+
+    def test_the_qt_host_built_against_the_package_opens_the_module(self):
+        qt_host = build_example("qt_host")
+        env = dict(os.environ, QT_QPA_PLATFORM="offscreen")
+        with Sandbox(SANDBOX) as sandbox, tempfile.TemporaryDirectory() as folder:
+            config = os.path.join(folder, "config.json")
+            with open(config, "w", encoding="utf-8") as out:
+                json.dump(sandbox.payload("assessments", user_id="package-qt-host"), out)
+            host = subprocess.Popen([qt_host, config], stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                                    text=True, env=env)
+            try:
+                deadline = time.monotonic() + 15
+                while not any(r["path"] == "/api/v1/assessments" for r in sandbox.requests()):
+                    self.assertLess(time.monotonic(), deadline, "the module never asked for its list")
+                    self.assertIsNone(host.poll(), "the host ended early")
+                    time.sleep(0.05)
+            finally:
+                host.terminate()
+                host.communicate(timeout=15)
+
+            refused = os.path.join(folder, "refused.json")
+            with open(refused, "w", encoding="utf-8") as out:
+                out.write("[]")
+            result = subprocess.run([qt_host, refused], capture_output=True, text=True, timeout=30, env=env)
+            self.assertEqual(result.returncode, 1, result.stderr)
+            self.assertIn("invalid-payload", result.stderr)
+
+
+if __name__ == "__main__":
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--build-dir", required=True)
+    parser.add_argument("--source-dir", required=True)
+    parser.add_argument("--sandbox", required=True)
+    args, rest = parser.parse_known_args()
+    BUILD, SOURCE, SANDBOX = args.build_dir, args.source_dir, args.sandbox
+    unittest.main(argv=[sys.argv[0]] + rest, verbosity=2)
