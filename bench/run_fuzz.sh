@@ -1,6 +1,7 @@
 #!/bin/sh
 # Builds a fuzz target with clang into build-fuzz/ (or $KELO_FUZZ_BUILD_DIR) and runs it
-# for SECONDS (default 60). TARGET is "decoders" (every service decoder, the default) or
+# for SECONDS (default 60). TARGET is "decoders" (every service decoder, the default),
+# "records" (the workout and health score reads of the screens' repositories) or
 # "getresult" (the host's "getResult" handler with a fake service). Each target's corpus
 # grows in build-fuzz/<target>-corpus/ and is reused by later runs; a crashing input is
 # written to build-fuzz/ and its name printed.
@@ -9,8 +10,8 @@ set -eu
 target=${1:-decoders}
 seconds=${2:-60}
 case "$target" in
-  decoders|getresult) ;;
-  *) echo "usage: $0 [decoders|getresult] [seconds]" >&2; exit 2 ;;
+  decoders|records|getresult) ;;
+  *) echo "usage: $0 [decoders|records|getresult] [seconds]" >&2; exit 2 ;;
 esac
 root=$(cd "$(dirname "$0")/.." && pwd)
 build="${KELO_FUZZ_BUILD_DIR:-$root/build-fuzz}"
