@@ -52,6 +52,9 @@ std::optional<Number> number(const std::string& text) {
     return value;
 }
 
+const char* const kNoVirtualTime =
+    "error no-virtual-time the module runs on real time (start the host with --virtual-time)";
+
 std::string jsonArray(const std::vector<std::string>& items) {
     nlohmann::json array = nlohmann::json::array();
     for (const auto& item : items)
@@ -153,7 +156,15 @@ void AutomationSession::run(const std::string& line) {
         if (!ms || *ms < 0)
             return usage("advance <ms>");
         if (!m_target.advanceTime(*ms, [this] { reply("ok"); }))
-            reply("error no-virtual-time the module runs on real time (start the host with --virtual-time)");
+            reply(kNoVirtualTime);
+    } else if (name == "advance-until-text") {
+        const Command step = parse(rest);
+        const Command args = parse(step.rest);
+        const auto stepMs = number<std::int64_t>(step.name);
+        const auto timeout = number<std::int64_t>(args.name);
+        if (!stepMs || *stepMs <= 0 || !timeout || *timeout < 0 || args.rest.empty())
+            return usage("advance-until-text <step-ms> <timeout-ms> <text>");
+        advanceUntilText(*stepMs, unescapeText(args.rest), m_clock.now() + *timeout);
     } else if (name == "back" && rest.empty()) {
         m_target.back();
         reply("ok");
@@ -178,6 +189,20 @@ void AutomationSession::waitForText(std::string text, std::int64_t deadline) {
     m_timer = m_clock.startTimer(
         std::min(kPollMs, deadline - m_clock.now()),
         [this, text = std::move(text), deadline]() mutable { waitForText(std::move(text), deadline); });
+}
+
+void AutomationSession::advanceUntilText(std::int64_t step, std::string text, std::int64_t deadline) {
+    const bool advancing = m_target.advanceTime(step, [this, step, text, deadline]() mutable {
+        if (m_target.hasVisibleText(text))
+            return reply("ok");
+        if (m_clock.now() >= deadline)
+            return reply("timeout");
+        m_timer = m_clock.startTimer(kStepPauseMs, [this, step, text = std::move(text), deadline]() mutable {
+            advanceUntilText(step, std::move(text), deadline);
+        });
+    });
+    if (!advancing)
+        reply(kNoVirtualTime);
 }
 
 } // namespace kelo::host

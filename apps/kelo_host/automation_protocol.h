@@ -55,13 +55,17 @@ public:
 //   screenshot <path>                         ok | error screenshot <message>
 //   sleep <ms>                                ok
 //   advance <ms>                              ok | error no-virtual-time <message>
+//   advance-until-text <step-ms> <timeout-ms> <text>
+//                                             ok | timeout | error no-virtual-time <message>
 //   back                                      ok
 //   lifecycle paused|resumed                  ok
 //   quit                                      ok, then the host exits
 //
 // In a text argument the two characters \n stand for a line break. The session's own
 // waits (wait-text, sleep) run on the clock it is given, never on the module's: `advance`
-// moves only the module's virtual clock.
+// moves only the module's virtual clock. advance-until-text moves the module's clock a
+// step at a time, with a short real pause between steps, until the text shows: for
+// count-downs that start only once real work (opening a clip) has finished.
 class AutomationSession : public QObject {
     Q_OBJECT
 public:
@@ -79,12 +83,15 @@ public:
 
     // How often wait-text looks again.
     static constexpr std::int64_t kPollMs = 20;
+    // The real pause between two steps of advance-until-text.
+    static constexpr std::int64_t kStepPauseMs = 100;
 
 private:
     void next();
     void run(const std::string& line);
     void reply(const std::string& line);
     void waitForText(std::string text, std::int64_t deadline);
+    void advanceUntilText(std::int64_t step, std::string text, std::int64_t deadline);
 
     AutomationTarget& m_target;
     platform::Clock& m_clock;

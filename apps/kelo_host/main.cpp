@@ -2,10 +2,12 @@
 // offscreen), hands it a configuration, prints what the module sends back and exits when
 // the module closes. With --automation it is driven line by line on stdin (see
 // automation_protocol.h); with --virtual-time the module's clock moves only on the
-// automation command `advance`.
+// automation command `advance`. With --tour it walks through every screen, saving a
+// picture of each (tour.h).
 
 #include "automation_protocol.h"
 #include "gallery.h"
+#include "tour.h"
 #include "kelo/module_host.h"
 #include "line_io.h"
 #include "module_target.h"
@@ -35,11 +37,15 @@ struct HostOptions {
     std::string caFile;
     std::optional<std::string> configFile;
     std::optional<std::string> galleryDir;
+    std::optional<std::string> tourDir;
+    std::optional<std::string> sandboxUrl;
 };
 
 const char* const usage =
     "usage: kelo_host [--size WxH] [--offscreen] [--config FILE] [--automation] [--virtual-time]"
-    " [--request-timeout MS] [--ca-file PEM] | --gallery DIR\n";
+    " [--request-timeout MS] [--ca-file PEM]\n"
+    "       kelo_host --gallery DIR\n"
+    "       kelo_host --tour DIR [--sandbox URL] [--size WxH]\n";
 
 std::optional<HostOptions> parseOptions(int argc, char** argv) {
     HostOptions options;
@@ -54,6 +60,11 @@ std::optional<HostOptions> parseOptions(int argc, char** argv) {
         } else if (arg == "--gallery" && i + 1 < argc) {
             options.galleryDir = argv[++i];
             options.offscreen = true;
+        } else if (arg == "--tour" && i + 1 < argc) {
+            options.tourDir = argv[++i];
+            options.offscreen = true;
+        } else if (arg == "--sandbox" && i + 1 < argc) {
+            options.sandboxUrl = argv[++i];
         } else if (arg == "--request-timeout" && i + 1 < argc) {
             char* end = nullptr;
             const long milliseconds = std::strtol(argv[++i], &end, 10);
@@ -80,6 +91,8 @@ std::optional<HostOptions> parseOptions(int argc, char** argv) {
             return std::nullopt;
         }
     }
+    if (options.sandboxUrl && !options.tourDir)
+        return std::nullopt;
     return options;
 }
 
@@ -117,6 +130,11 @@ int main(int argc, char** argv) {
     QGuiApplication::setApplicationName(QStringLiteral("kelo_host"));
     if (options->galleryDir)
         return kelo::host::renderGallery(QString::fromLocal8Bit(options->galleryDir->c_str()));
+    if (options->tourDir)
+        return kelo::host::runTour({.directory = QString::fromLocal8Bit(options->tourDir->c_str()),
+                                    .sandboxUrl = options->sandboxUrl,
+                                    .width = options->width,
+                                    .height = options->height});
     std::unique_ptr<kelo::ModuleHost> hosted;
     try {
         hosted = std::make_unique<kelo::ModuleHost>(kelo::ModuleHost::Options{.width = options->width,

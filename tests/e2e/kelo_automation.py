@@ -245,14 +245,10 @@ class AutomationHost:
     def advance_until_text(self, text, step_ms=1000, timeout_s=20.0):
         """Moves virtual time a step at a time until `text` shows: for count-downs that
         only start once real work (opening and decoding a clip) has finished."""
-        deadline = time.monotonic() + timeout_s
-        while True:
-            self.advance(step_ms)
-            if text in self.texts():
-                return
-            if time.monotonic() > deadline:
-                raise AutomationError(f"{text!r} never showed; shown: {self.texts()}")
-            self.sleep(100)
+        reply = self.command_line(f"advance-until-text {step_ms} {int(timeout_s * 1000)} {_command_text(text)}",
+                                  timeout=timeout_s + 10)
+        if reply != "ok":
+            raise AutomationError(f"{text!r} never showed ({reply}); shown: {self.texts()}")
 
     def back(self):
         """The platform back action, as a host's back button or the Escape key gives it."""

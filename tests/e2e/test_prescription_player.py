@@ -6,6 +6,7 @@ leaving, and a failing service."""
 import argparse
 import json
 import sys
+import time
 import unittest
 
 from kelo_automation import EndToEnd, Sandbox
@@ -62,8 +63,14 @@ class PrescriptionPlayerTest(unittest.TestCase):
             self.assertEqual(exercise_paths, [f"/api/v1/partner_exercises/{first_id}"])
 
             host.advance_until_text("0:29")
-            # Name and form tip, in that order, from the service's recordings.
-            recordings = [r["path"] for r in sandbox.requests(api_only=False) if r["path"].endswith(".mp3")]
+            # Name and form tip, in that order, from the service's recordings. The tip is
+            # fetched when its turn in the playlist comes, in real time.
+            deadline = time.monotonic() + 5
+            while True:
+                recordings = [r["path"] for r in sandbox.requests(api_only=False) if r["path"].endswith(".mp3")]
+                if len(recordings) >= 2 or time.monotonic() > deadline:
+                    break
+                time.sleep(0.05)
             self.assertGreaterEqual(len(recordings), 2)
             self.assertTrue(recordings[0].endswith("_name.mp3"), recordings)
             self.assertTrue(recordings[1].endswith("_tips.mp3"), recordings)

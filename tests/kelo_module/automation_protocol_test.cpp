@@ -117,6 +117,8 @@ TEST_F(AutomationProtocolTest, EachCommandGetsItsReply) {
         {"back", "ok"},
         {"wait-text 0 Powered by", "ok"},
         {"quit", "ok"},
+        {"advance-until-text 0 100 x", "error bad-arguments usage: advance-until-text <step-ms> <timeout-ms> <text>"},
+        {"advance-until-text 100 100", "error bad-arguments usage: advance-until-text <step-ms> <timeout-ms> <text>"},
         {"dance", "error unknown-command dance"},
         {"texts please", "error unknown-command texts"},
         {"back now", "error unknown-command back"},
@@ -210,9 +212,36 @@ TEST_F(AutomationProtocolTest, AdvanceRepliesOnceTheModuleHasHandledWhatFellDue)
 
 TEST_F(AutomationProtocolTest, AdvanceWithoutVirtualTimeIsAnError) {
     target.virtualTime = false;
-    const std::string answer = reply("advance 1000");
-    EXPECT_TRUE(answer.starts_with("error no-virtual-time ")) << answer;
+    for (const char* line : {"advance 1000", "advance-until-text 1000 5000 0:29"}) {
+        const std::string answer = reply(line);
+        EXPECT_TRUE(answer.starts_with("error no-virtual-time ")) << line << ": " << answer;
+    }
     EXPECT_TRUE(target.actions.empty());
+}
+
+TEST_F(AutomationProtocolTest, AdvanceUntilTextStepsUntilTheTextShowsOrTimeRunsOut) {
+    target.texts = {"0:30"};
+    run({"advance-until-text 1000 1000 0:29"});
+    std::exchange(target.pendingAdvance, {})();
+    EXPECT_TRUE(output.empty()) << "not shown after the first step";
+    clock.advance(AutomationSession::kStepPauseMs);
+    target.texts = {"0:29"};
+    std::exchange(target.pendingAdvance, {})();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(output, std::vector<std::string>{"ok"});
+    EXPECT_EQ(target.actions, (std::vector<std::string>{"advance 1000", "advance 1000"}));
+
+    target.actions.clear();
+    run({"advance-until-text 500 150 Never"});
+    std::exchange(target.pendingAdvance, {})();
+    clock.advance(AutomationSession::kStepPauseMs);
+    std::exchange(target.pendingAdvance, {})();
+    EXPECT_TRUE(output.empty()) << "the deadline has not passed yet";
+    clock.advance(AutomationSession::kStepPauseMs);
+    std::exchange(target.pendingAdvance, {})();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(output, std::vector<std::string>{"timeout"});
+    EXPECT_EQ(target.actions.size(), 3u);
 }
 
 } // namespace
