@@ -3,6 +3,7 @@
 // their texts must be valid UTF-8 and name the operation, and lists read element by
 // element must come out as reading the whole document would. Anything else aborts, as do
 // the sanitizers on memory errors and undefined behaviour.
+#include "fuzz_support.h"
 #include "kelo_api/api_client_error.h"
 #include "kelo_api/envelope.h"
 #include "kelo_api/kelo_api.h"
@@ -13,8 +14,6 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <memory>
 #include <optional>
 #include <string>
@@ -25,27 +24,9 @@ namespace {
 
 using namespace kelo;
 
-// Answers every request at once, so each operation runs to its end inside one call.
-class CannedHttpClient final : public platform::HttpClient {
-public:
-    platform::HttpResponse response;
-
-    QCoro::Task<platform::HttpResponse> send(platform::HttpRequest) override { co_return response; }
-};
-
-[[noreturn]] void fail(std::string_view what, std::string_view detail) {
-    std::fprintf(stderr, "%.*s: %.*s\n", static_cast<int>(what.size()), what.data(),
-                 static_cast<int>(detail.size()), detail.data());
-    std::abort();
-}
-
-void requireUtf8(std::string_view text) {
-    try {
-        (void)nlohmann::json(text).dump();
-    } catch (const nlohmann::json::exception&) {
-        fail("failure text is not UTF-8", text);
-    }
-}
+using fuzz::CannedHttpClient;
+using fuzz::fail;
+using fuzz::requireUtf8;
 
 void checkCause(std::string_view cause) {
     requireUtf8(cause);
@@ -56,28 +37,23 @@ void checkCause(std::string_view cause) {
         fail("malformed cause", cause);
 }
 
-template <typename T>
-QCoro::Task<> expectDocumented(QCoro::Task<T> task, std::shared_ptr<bool> finished) {
+bool documented() {
     try {
-        co_await std::move(task);
+        throw;
     } catch (const api::ApiClientError& error) {
         checkCause(error.cause);
+        return true;
     } catch (const api::EnvelopeError& error) {
         requireUtf8(error.message);
-    } catch (const std::exception& error) {
-        fail("undocumented failure", error.what());
+        return true;
     } catch (...) {
-        fail("undocumented failure", "not even a std::exception");
+        return false;
     }
-    *finished = true;
 }
 
 template <typename T>
 void check(QCoro::Task<T> task) {
-    auto finished = std::make_shared<bool>(false);
-    (void)expectDocumented(std::move(task), finished);
-    if (!*finished)
-        fail("operation did not finish", "a canned answer never suspends");
+    fuzz::check(std::move(task), documented);
 }
 
 // Lists are read element by element; the outcome must be the one of reading the whole

@@ -2,6 +2,7 @@
 // the repositories the screens use. The one failure allowed out is api::EnvelopeError, and
 // its text must be valid UTF-8: it reaches error states and logs. Anything else aborts, as
 // do the sanitizers on memory errors and undefined behaviour.
+#include "fuzz_support.h"
 #include "kelo_api/envelope.h"
 #include "kelo_components/features/health_score/data/health_score_repository.h"
 #include "kelo_components/features/workout/data/workout_repository.h"
@@ -11,54 +12,29 @@
 #include <QCoreApplication>
 #include <QCoro/QCoroTask>
 #include <array>
-#include <cstdio>
-#include <cstdlib>
 #include <memory>
-#include <nlohmann/json.hpp>
 #include <string>
-#include <string_view>
 
 namespace {
 
 using namespace kelo;
 
-class CannedHttpClient final : public platform::HttpClient {
-public:
-    platform::HttpResponse response;
+using fuzz::CannedHttpClient;
 
-    QCoro::Task<platform::HttpResponse> send(platform::HttpRequest) override { co_return response; }
-};
-
-[[noreturn]] void fail(std::string_view what, std::string_view detail) {
-    std::fprintf(stderr, "%.*s: %.*s\n", static_cast<int>(what.size()), what.data(),
-                 static_cast<int>(detail.size()), detail.data());
-    std::abort();
-}
-
-template <typename T>
-QCoro::Task<> expectDocumented(QCoro::Task<T> task, std::shared_ptr<bool> finished) {
+bool documented() {
     try {
-        co_await std::move(task);
+        throw;
     } catch (const api::EnvelopeError& error) {
-        try {
-            (void)nlohmann::json(error.message).dump();
-        } catch (const nlohmann::json::exception&) {
-            fail("failure text is not UTF-8", error.message);
-        }
-    } catch (const std::exception& error) {
-        fail("undocumented failure", error.what());
+        fuzz::requireUtf8(error.message);
+        return true;
     } catch (...) {
-        fail("undocumented failure", "not even a std::exception");
+        return false;
     }
-    *finished = true;
 }
 
 template <typename T>
 void check(QCoro::Task<T> task) {
-    auto finished = std::make_shared<bool>(false);
-    (void)expectDocumented(std::move(task), finished);
-    if (!*finished)
-        fail("read did not finish", "a canned answer never suspends");
+    fuzz::check(std::move(task), documented);
 }
 
 constexpr std::array<int, 4> statuses = {200, 200, 404, 500};
