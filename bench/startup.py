@@ -1,12 +1,22 @@
 #!/usr/bin/env python3
-"""Start-up of `kelo_host --offscreen` against an empty Qt Quick window of the same size.
+"""Start-up of the module against two floors, and the time to its first list.
 
-For each program, RUNS times (interleaved, so both see the same machine load):
-  - time from process start to its first frame (the line "event first-frame"), and
-  - peak resident memory of the whole process (ru_maxrss from wait4),
-then prints the medians and the two ratios kelo_host / empty window.
+Programs of the build folder, started RUNS times each, interleaved so all see the same
+machine load, offscreen:
+  - bench_module_window: the module as an integrator embeds it (kelo::ModuleHost from
+    libkelo_module.so in a host of nothing else);
+  - bench_empty_window: an empty Qt Quick window (no QML engine);
+  - bench_qml_window: the smallest QML app (an engine loading an empty Window).
+For each: the time from process start to its first frame ("event first-frame") and the
+peak resident memory of the whole process (ru_maxrss from wait4). Printed: medians and the
+module's ratios to both floors.
 
-    bench/startup.py --host build/apps/kelo_host/kelo_host --empty build/bench/bench_empty_window
+Then, against a sandbox started on a free port, the time from the host's "getResult"
+(starting page "assessments") to the first list drawn: kelo_host --automation is asked
+for its visible texts until a title of the list shows (each ask takes about a
+millisecond, so that is the resolution).
+
+    bench/startup.py --build build-bench
 """
 
 import argparse
@@ -16,16 +26,21 @@ import subprocess
 import sys
 import time
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "e2e"))
+from kelo_automation import AutomationHost, Sandbox  # noqa: E402
 
-def measure(command):
+FIRST_LIST_TITLE = "Lower Body Check"
+
+
+def first_frame(command):
     env = dict(os.environ, QT_QPA_PLATFORM="offscreen")
     started = time.monotonic()
     process = subprocess.Popen(command, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
                                stderr=subprocess.DEVNULL, env=env, text=True, bufsize=1)
-    first_frame = None
+    drawn = None
     for line in process.stdout:
         if line.strip() == "event first-frame":
-            first_frame = time.monotonic() - started
+            drawn = time.monotonic() - started
             break
     try:
         process.stdin.write("quit\n")
@@ -35,35 +50,62 @@ def measure(command):
         pass
     process.stdout.read()
     _, status, usage = os.wait4(process.pid, 0)
-    process.returncode = os.waitstatus_to_exitcode(status)
-    if first_frame is None:
-        sys.exit(f"{command[0]} never drew a frame (exit {process.returncode})")
-    return first_frame * 1000.0, usage.ru_maxrss / 1024.0  # ms, MiB
+    if drawn is None:
+        sys.exit(f"{command[0]} never drew a frame (exit {os.waitstatus_to_exitcode(status)})")
+    return drawn * 1000.0, usage.ru_maxrss / 1024.0  # ms, MiB
+
+
+def first_list(host_binary, sandbox, run):
+    with AutomationHost([host_binary, "--offscreen"], default_timeout=30) as host:
+        host.wait_event("first-frame")
+        payload = sandbox.payload("assessments", user_id=f"startup-{run}")
+        started = time.monotonic()
+        host.get_result(payload)
+        while FIRST_LIST_TITLE not in host.texts():
+            if time.monotonic() - started > 20:
+                sys.exit("the assessments list never showed")
+        return (time.monotonic() - started) * 1000.0
 
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
-    parser.add_argument("--host", required=True, help="kelo_host binary")
-    parser.add_argument("--empty", required=True, help="bench_empty_window binary")
+    parser.add_argument("--build", required=True, help="the build folder (a Release build for figures to quote)")
     parser.add_argument("--runs", type=int, default=15)
     parser.add_argument("--size", default="390x844")
     args = parser.parse_args()
 
-    host_cmd = [args.host, "--offscreen", "--automation", "--size", args.size]
-    empty_cmd = [args.empty, "--offscreen", "--size", args.size]
-    measure(host_cmd), measure(empty_cmd)  # warm the file cache
-    host, empty = [], []
+    def program(path):
+        return [os.path.join(args.build, path), "--offscreen", "--size", args.size]
+
+    programs = {
+        "module": program("bench/bench_module_window"),
+        "empty window": program("bench/bench_empty_window"),
+        "QML app": program("bench/bench_qml_window"),
+    }
+    for command in programs.values():
+        first_frame(command)  # warm the file cache
+    samples = {name: [] for name in programs}
     for _ in range(args.runs):
-        host.append(measure(host_cmd))
-        empty.append(measure(empty_cmd))
+        for name, command in programs.items():
+            samples[name].append(first_frame(command))
 
-    def med(samples, index):
-        return statistics.median(s[index] for s in samples)
+    def median(name, index):
+        return statistics.median(sample[index] for sample in samples[name])
 
-    h_ms, h_mib, e_ms, e_mib = med(host, 0), med(host, 1), med(empty, 0), med(empty, 1)
     print(f"runs: {args.runs} each, window {args.size}, offscreen; medians")
-    print(f"first frame   kelo_host {h_ms:7.1f} ms   empty window {e_ms:7.1f} ms   ratio {h_ms / e_ms:5.2f}")
-    print(f"peak memory   kelo_host {h_mib:7.1f} MiB  empty window {e_mib:7.1f} MiB  ratio {h_mib / e_mib:5.2f}")
+    for label, index, unit in (("first frame", 0, "ms"), ("peak memory", 1, "MiB")):
+        module = median("module", index)
+        empty = median("empty window", index)
+        qml = median("QML app", index)
+        print(f"{label:12s} module {module:6.1f} {unit:3s}  empty window {empty:6.1f} {unit:3s}  "
+              f"QML app {qml:6.1f} {unit:3s}  ratios {module / empty:4.2f} / {module / qml:4.2f}")
+
+    with Sandbox(os.path.join(args.build, "apps/kelo_sandbox/kelo_sandbox")) as sandbox:
+        host = os.path.join(args.build, "apps/kelo_host/kelo_host")
+        first_list(host, sandbox, "warm")
+        times = [first_list(host, sandbox, run) for run in range(args.runs)]
+    print(f"getResult to the assessments list: median {statistics.median(times):.1f} ms, "
+          f"min {min(times):.1f} ms, max {max(times):.1f} ms")
 
 
 if __name__ == "__main__":

@@ -113,8 +113,9 @@ ModuleRuntime::ModuleRuntime(RuntimeOptions options) {
     // 5. The channel endpoint, before any screen: a configuration sent right away is kept.
     m_container->read(components::invokeMethodChannelProvider);
 
-    // 6. The app root, bound to the container.
-    components::registerModuleFonts();
+    // 6. The app root, bound to the container. The splash draws with one font face; the
+    // others are registered when the first other screen is made (ModuleContext).
+    components::registerStartupFont();
     m_engine = std::make_unique<QQmlEngine>();
     m_engine->addImportPath(QStringLiteral("qrc:/"));
     m_engine->setUiLanguage(QStringLiteral("en_US"));

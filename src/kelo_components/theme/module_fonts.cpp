@@ -1,19 +1,49 @@
 #include "kelo_components/theme/module_fonts.h"
 
+#include <QByteArray>
 #include <QDirIterator>
+#include <QFile>
 #include <QFontDatabase>
+#include <QResource>
+#include <QSet>
+#include <utility>
 
 namespace kelo::components {
 
+namespace {
+
+const QString startupFont = QStringLiteral(":/assets/fonts/montserrat/Montserrat_400Regular.ttf");
+
+void registerFont(const QString& path) {
+    static QSet<QString> registered;
+    if (registered.contains(path))
+        return;
+    registered.insert(path);
+    const QResource resource(path);
+    if (resource.isValid() && resource.compressionAlgorithm() == QResource::NoCompression) {
+        // The resource lives as long as the process: the database may keep pointing at it.
+        QFontDatabase::addApplicationFontFromData(
+            QByteArray::fromRawData(reinterpret_cast<const char*>(resource.data()), resource.size()));
+        return;
+    }
+    QFontDatabase::addApplicationFont(path);
+}
+
+} // namespace
+
+void registerStartupFont() {
+    registerFont(startupFont);
+}
+
 void registerModuleFonts() {
-    static const bool registered = [] {
-        QDirIterator fonts(QStringLiteral(":/assets/fonts"), {QStringLiteral("*.ttf"), QStringLiteral("*.otf")},
-                           QDir::Files, QDirIterator::Subdirectories);
-        while (fonts.hasNext())
-            QFontDatabase::addApplicationFont(fonts.next());
-        return true;
-    }();
-    (void)registered;
+    static bool allRegistered = false;
+    if (std::exchange(allRegistered, true))
+        return;
+    registerStartupFont();
+    QDirIterator fonts(QStringLiteral(":/assets/fonts"), {QStringLiteral("*.ttf"), QStringLiteral("*.otf")},
+                       QDir::Files, QDirIterator::Subdirectories);
+    while (fonts.hasNext())
+        registerFont(fonts.next());
 }
 
 } // namespace kelo::components

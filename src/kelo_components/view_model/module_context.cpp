@@ -1,6 +1,8 @@
 #include "kelo_components/view_model/module_context.h"
 
+#include "kelo_components/navigation/routes.h"
 #include "kelo_components/services/method_channel_service.h"
+#include "kelo_components/theme/module_fonts.h"
 
 #include <QQmlEngine>
 #include <QRegularExpression>
@@ -84,6 +86,9 @@ QQmlComponent* ModuleContext::screenComponent(const QString& screen) {
         return nullptr;
     if (const auto found = m_components.constFind(screen); found != m_components.constEnd() && *found)
         return (*found)->isReady() ? found->data() : nullptr;
+    // Start-up registers only the face the splash draws with; any other screen may use them all.
+    if (screen != routes::splashPage().screen)
+        registerModuleFonts();
 
     // Going through the module by type name keeps the route table free of file paths.
     auto* component = new QQmlComponent(&m_engine, this);
