@@ -32,5 +32,17 @@ TEST(BoxShadowTest, WithoutBlurItIsTheBoxItself) {
     EXPECT_EQ(alphaAt(shadow, 30, 20), 0);
 }
 
+TEST(BoxShadowTest, EqualShadowsShareOneImageAndOthersDoNot) {
+    const QColor color(0, 0, 0, 0x29);
+    const QImage first = BoxShadowPainter::shared(QSize(120, 80), 10, 12, 6, color);
+    EXPECT_EQ(first, BoxShadowPainter::render(QSize(120, 80), 10, 12, 6, color)) << "the cache changes nothing drawn";
+    EXPECT_EQ(BoxShadowPainter::shared(QSize(120, 80), 10, 12, 6, color).constBits(), first.constBits())
+        << "an equal shadow is the same image, not a copy";
+    for (const QImage& other : {BoxShadowPainter::shared(QSize(121, 80), 10, 12, 6, color),
+                                BoxShadowPainter::shared(QSize(120, 80), 10, 12, 8, color),
+                                BoxShadowPainter::shared(QSize(120, 80), 10, 12, 6, QColor(0, 0, 0, 0x30))})
+        EXPECT_NE(other.constBits(), first.constBits());
+}
+
 } // namespace
 } // namespace kelo::components

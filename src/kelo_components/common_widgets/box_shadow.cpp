@@ -1,9 +1,12 @@
 #include "kelo_components/common_widgets/box_shadow.h"
 
+#include <QCache>
+#include <QHashFunctions>
 #include <QPainter>
 #include <QPainterPath>
 #include <algorithm>
 #include <cmath>
+#include <mutex>
 #include <vector>
 
 namespace kelo::components {
@@ -38,6 +41,20 @@ void boxBlur(std::vector<float>& plane, int width, int height, int radius, bool 
         }
     }
 }
+
+struct ShadowKey {
+    QSize size;
+    qreal inset;
+    qreal cornerRadius;
+    qreal blur;
+    QRgb color;
+
+    friend bool operator==(const ShadowKey&, const ShadowKey&) = default;
+    friend size_t qHash(const ShadowKey& key, size_t seed = 0) {
+        return qHashMulti(seed, key.size.width(), key.size.height(), key.inset, key.cornerRadius, key.blur,
+                          key.color);
+    }
+};
 
 } // namespace
 
@@ -131,10 +148,26 @@ QImage BoxShadowPainter::render(QSize size, qreal inset, qreal cornerRadius, qre
     return result;
 }
 
+QImage BoxShadowPainter::shared(QSize size, qreal inset, qreal cornerRadius, qreal blur, const QColor& color) {
+    static std::mutex mutex;
+    // Costs in bytes; an image larger than the whole cache is rendered and not kept.
+    static QCache<ShadowKey, QImage> cache(kSharedCacheBytes);
+    const ShadowKey key{size, inset, cornerRadius, blur, color.rgba()};
+    {
+        const std::lock_guard lock(mutex);
+        if (const QImage* found = cache.object(key))
+            return *found;
+    }
+    QImage image = render(size, inset, cornerRadius, blur, color);
+    const std::lock_guard lock(mutex);
+    cache.insert(key, new QImage(image), image.sizeInBytes());
+    return image;
+}
+
 void BoxShadowPainter::paint(QPainter* painter) {
     const QSize size(static_cast<int>(std::ceil(width())), static_cast<int>(std::ceil(height())));
     if (m_cache.size() != size)
-        m_cache = render(size, m_inset, m_cornerRadius, m_blur, m_color);
+        m_cache = shared(size, m_inset, m_cornerRadius, m_blur, m_color);
     if (!m_cache.isNull())
         painter->drawImage(QPointF(0, 0), m_cache);
 }

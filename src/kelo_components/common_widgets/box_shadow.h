@@ -36,6 +36,10 @@ public:
 
     // The shadow image itself, for tests: alpha only, in the colour's hue.
     static QImage render(QSize size, qreal inset, qreal cornerRadius, qreal blur, const QColor& color);
+    // render() through a process-wide cache: the cards of a list share a size and style,
+    // so they share one image. Bounded by kSharedCacheBytes; safe from any thread.
+    static QImage shared(QSize size, qreal inset, qreal cornerRadius, qreal blur, const QColor& color);
+    static constexpr qsizetype kSharedCacheBytes = 8 << 20;
     // How far past the box a shadow of this blur still shows.
     static qreal extent(qreal blur);
 
