@@ -5,7 +5,10 @@ order, "Get Started" counted, a failing generation, and the starting page "worko
 
 import argparse
 import json
+import os
+import shutil
 import sys
+import tempfile
 import unittest
 import urllib.parse
 
@@ -14,6 +17,9 @@ from kelo_automation import EndToEnd, Sandbox
 HOST = None
 SANDBOX = None
 sandbox = None
+# Each screen is also drawn to a picture: drawing it must work. Kept only when asked for.
+SHOTS = os.environ.get("KELO_WORKOUT_SHOTS")
+shots = None
 USER = "e2e-workouts"
 VIRTUAL = ("--offscreen", "--virtual-time")
 LIST = "/api/v1/workout_templates/list"
@@ -27,12 +33,20 @@ CATEGORIES = [{"name": "Nobody's", "tags": ["nothing-has-this"]}, {"name": "Desk
 
 
 def setUpModule():
-    global sandbox
+    global sandbox, shots
+    shots = SHOTS or tempfile.mkdtemp(prefix="kelo-workout-selection-")
+    os.makedirs(shots, exist_ok=True)
     sandbox = Sandbox(SANDBOX).start()
 
 
 def tearDownModule():
     sandbox.stop()
+    if not SHOTS:
+        shutil.rmtree(shots, ignore_errors=True)
+
+
+def shot(name):
+    return os.path.join(shots, name + ".png")
 
 
 def api_requests(running):
@@ -86,7 +100,7 @@ class MinisTest(unittest.TestCase):
             self.assertNotIn("Nobody's", shown)
             self.assertIn("Two-Minute Desk Reset", shown)
             self.assertIn("Core Crusher", shown)
-            host.screenshot("/tmp/shots/workouts/minis_categories.png")
+            host.screenshot(shot("minis_categories"))
 
     def test_without_categories_every_mini_is_in_the_grid(self):
         with EndToEnd(HOST, sandbox=sandbox, user_id=USER, host_args=VIRTUAL) as e2e:
@@ -97,7 +111,7 @@ class MinisTest(unittest.TestCase):
             shown = host.texts()
             self.assertIn("Morning Mobility Flow", shown)
             self.assertNotIn("Recommended for you", shown)
-            host.screenshot("/tmp/shots/workouts/minis_grid.png")
+            host.screenshot(shot("minis_grid"))
 
     def test_a_mini_loads_for_two_seconds_then_shows_its_overview_and_get_started_counts(self):
         mini = template(sandbox, "Core Crusher")
@@ -108,7 +122,7 @@ class MinisTest(unittest.TestCase):
             sandbox.clear_requests()
             host.tap_text("Core Crusher")
             host.wait_text("Tailoring to you...")
-            host.screenshot("/tmp/shots/workouts/loading.png")
+            host.screenshot(shot("loading"))
             host.advance(1999)
             host.sleep(300)
             self.assertEqual(host.routes(), ["minis", "buildr-session-loading"])
@@ -120,7 +134,7 @@ class MinisTest(unittest.TestCase):
             self.assertEqual(api_requests(sandbox), [("GET", generate, {"user_id": USER})])
             host.wait_text(f"{mini['num_exercises']} exercises")
             host.wait_text("Core Crusher")
-            host.screenshot("/tmp/shots/workouts/overview.png")
+            host.screenshot(shot("overview"))
 
             for presses in (1, 2):
                 host.tap_text("Get Started")
@@ -146,7 +160,7 @@ class BuilderTest(unittest.TestCase):
             e2e.open("session-builder")
             answer_builder(host)
             self.assertEqual(paths(sandbox), [ATTRIBUTES, EQUIPMENT])
-            host.screenshot("/tmp/shots/workouts/builder_answered.png")
+            host.screenshot(shot("builder_answered"))
             host.tap_text("BUILD SESSION")
             host.wait_routes(["session-builder", "buildr-session-loading"])
             host.advance(2000)
@@ -170,7 +184,7 @@ class BuilderTest(unittest.TestCase):
             host.wait_text("Tailoring to you...")
             host.advance(2000)
             host.wait_text("Workout not found with attributes selected")
-            host.screenshot("/tmp/shots/workouts/loading_failed.png")
+            host.screenshot(shot("loading_failed"))
             host.tap_text("GO BACK")
             host.wait_routes(["session-builder"])
             host.wait_text("Session Builder")
