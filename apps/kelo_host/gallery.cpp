@@ -1,6 +1,6 @@
 #include "gallery.h"
 
-#include "kelo_components/common_widgets/tinted_image_provider.h"
+#include "kelo_components/common_widgets/asset_image_providers.h"
 #include "kelo_components/navigation/navigator.h"
 #include "kelo_components/persistence/module_keys.h"
 #include "kelo_components/theme/module_fonts.h"
@@ -82,7 +82,7 @@ public:
         }
         m_engine.addImportPath(QStringLiteral("qrc:/"));
         m_engine.setUiLanguage(QStringLiteral("en_US"));
-        m_engine.addImageProvider(QStringLiteral("tinted"), new components::TintedImageProvider);
+        components::installAssetImageProviders(m_engine);
         auto* context = components::ModuleContext::install(m_engine, m_container);
         context->setScreenHeight(variant.height);
         // A page below the sheet: back and close controls draw as they do on a pushed page.

@@ -1,7 +1,7 @@
 #include "kelo_module/module_runtime.h"
 
 #include "kelo_components/common_widgets/network_image_cache.h"
-#include "kelo_components/common_widgets/tinted_image_provider.h"
+#include "kelo_components/common_widgets/asset_image_providers.h"
 #include "kelo_components/services/api_providers.h"
 #include "kelo_components/services/media_providers.h"
 #include "kelo_components/services/method_channel_service.h"
@@ -119,7 +119,7 @@ ModuleRuntime::ModuleRuntime(RuntimeOptions options) {
     m_engine = std::make_unique<QQmlEngine>();
     m_engine->addImportPath(QStringLiteral("qrc:/"));
     m_engine->setUiLanguage(QStringLiteral("en_US"));
-    m_engine->addImageProvider(QStringLiteral("tinted"), new components::TintedImageProvider);
+    components::installAssetImageProviders(*m_engine);
     components::installNetworkImageCache(*m_engine);
     auto* context = components::ModuleContext::install(*m_engine, *m_container);
     m_app = std::make_unique<MyApp>(*m_container, context);

@@ -1,5 +1,5 @@
 #include "kelo_api/models/assessments/assessment.h"
-#include "kelo_components/common_widgets/tinted_image_provider.h"
+#include "kelo_components/common_widgets/asset_image_providers.h"
 #include "kelo_components/navigation/back_action.h"
 #include "kelo_components/services/api_providers.h"
 #include "kelo_components/services/method_channel_service.h"
@@ -65,7 +65,7 @@ protected:
     LeavingTest() {
         container.read(invokeMethodChannelProvider);
         engine.addImportPath(QStringLiteral("qrc:/"));
-        engine.addImageProvider(QStringLiteral("tinted"), new TintedImageProvider);
+        installAssetImageProviders(engine);
         context = ModuleContext::install(engine, container);
         context->setNavigator(&navigator);
     }

@@ -46,6 +46,17 @@ TEST(ModuleHostTimeTest, WithVirtualTimeTheModulesTimersRunOnAdvanceTimeAlone) {
     }
 }
 
+TEST(ModuleContextTest, ScreenComponentMakesOnlyTheModulesTypesByName) {
+    ModuleHost host({.showWindow = false});
+    auto* context = components::ModuleContext::of(host.window());
+    EXPECT_NE(context->screenComponent(QStringLiteral("RoutePlaceholderPage")), nullptr);
+    for (const char* name : {"", "routePlaceholderPage", "RoutePlaceholderPage.qml", "../RoutePlaceholderPage",
+                             "Route PlaceholderPage", "9Page", "Seite\u00c4", "NoSuchPage"}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(context->screenComponent(QString::fromUtf8(name)), nullptr);
+    }
+}
+
 struct BackHost {
     std::vector<std::string> heard;
 };

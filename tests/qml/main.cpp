@@ -1,4 +1,4 @@
-#include "kelo_components/common_widgets/tinted_image_provider.h"
+#include "kelo_components/common_widgets/asset_image_providers.h"
 #include "kelo_components/navigation/navigator.h"
 #include "kelo_components/persistence/module_keys.h"
 #include "kelo_components/services/method_channel_service.h"
@@ -87,7 +87,7 @@ class Setup : public QObject {
 public slots:
     void qmlEngineAvailable(QQmlEngine* engine) {
         engine->addImportPath(QStringLiteral("qrc:/"));
-        engine->addImageProvider(QStringLiteral("tinted"), new kelo::components::TintedImageProvider);
+        kelo::components::installAssetImageProviders(*engine);
         auto* host = new TestHost(engine);
         kelo::components::ModuleContext::install(*engine, host->container);
         engine->rootContext()->setContextProperty(QStringLiteral("TestHost"), host);

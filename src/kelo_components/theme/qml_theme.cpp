@@ -207,7 +207,7 @@ QUrl QmlTheme::tinted(const QColor& color, const QString& asset) const {
 }
 
 QUrl QmlTheme::asset(const QString& asset) const {
-    return QUrl(QStringLiteral("qrc:/") + asset);
+    return QUrl(QStringLiteral("image://asset/") + asset);
 }
 
 } // namespace kelo::components

@@ -86,7 +86,7 @@ public:
 
     // "image://tinted/<aarrggbb>/<asset>": the asset drawn in one colour.
     Q_INVOKABLE QUrl tinted(const QColor& color, const QString& asset) const;
-    // The module's own file, "assets/..." as in the asset lists.
+    // "image://asset/<asset>": the module's own image, "assets/..." as in the asset lists.
     Q_INVOKABLE QUrl asset(const QString& asset) const;
 
 signals:

@@ -5,9 +5,25 @@
 #include "kelo_components/theme/module_fonts.h"
 
 #include <QQmlEngine>
-#include <QRegularExpression>
 
 namespace kelo::components {
+
+namespace {
+
+// A QML type name: an upper-case ASCII letter, then letters, digits or underscores. Checked
+// by hand: a regular expression would load and JIT-compile PCRE on the splash's path.
+bool isTypeName(const QString& name) {
+    if (name.isEmpty() || name.front() < u'A' || name.front() > u'Z')
+        return false;
+    for (const QChar c : name) {
+        const bool letterOrDigit = (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9');
+        if (!letterOrDigit && c != u'_')
+            return false;
+    }
+    return true;
+}
+
+} // namespace
 
 ModuleContext::ModuleContext(QQmlEngine& engine, reactive::Container* container)
     : QObject(&engine)
@@ -81,8 +97,7 @@ void closePage(Navigator* navigator, reactive::Container* container, const QVari
 }
 
 QQmlComponent* ModuleContext::screenComponent(const QString& screen) {
-    static const QRegularExpression typeName(QStringLiteral("^[A-Z][A-Za-z0-9_]*$"));
-    if (!typeName.match(screen).hasMatch())
+    if (!isTypeName(screen))
         return nullptr;
     if (const auto found = m_components.constFind(screen); found != m_components.constEnd() && *found)
         return (*found)->isReady() ? found->data() : nullptr;

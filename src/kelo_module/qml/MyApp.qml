@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Window
 import Kelo.Components
 
 // The module's window: one route stack, re-made with every new starting page.
