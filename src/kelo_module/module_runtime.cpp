@@ -9,11 +9,10 @@
 #include "kelo_components/theme/module_fonts.h"
 #include "kelo_components/view_model/module_context.h"
 #include "kelo_module/my_app.h"
-#include "platform/qt/qt_audio_player.h"
+#include "platform/qt/lazy_media_backend.h"
 #include "platform/qt/qt_clock.h"
 #include "platform/qt/qt_file_cache.h"
 #include "platform/qt/qt_http_client.h"
-#include "platform/qt/qt_video_player.h"
 
 #include <QGuiApplication>
 #include <QQmlComponent>
@@ -94,18 +93,16 @@ ModuleRuntime::ModuleRuntime(RuntimeOptions options) {
                                                                std::int64_t{256} << 20);
             }));
     }
-    if (!overridden(overrides, components::videoPlayerFactoryProvider)) {
-        overrides.push_back(components::videoPlayerFactoryProvider.overrideWithValue(
-            std::make_shared<platform::QtVideoPlayerFactory>()));
-    }
+    // Qt Multimedia comes with the first player, not with the module.
+    const auto media = std::make_shared<platform::LazyMediaBackend>(platform::kModuleMediaBackend);
+    if (!overridden(overrides, components::videoPlayerFactoryProvider))
+        overrides.push_back(components::videoPlayerFactoryProvider.overrideWithValue(media->videoPlayers()));
     if (!overridden(overrides, components::clockProvider)) {
         overrides.push_back(
             components::clockProvider.overrideWithValue(std::make_shared<platform::QtClock>()));
     }
-    if (!overridden(overrides, components::audioPlayerFactoryProvider)) {
-        overrides.push_back(components::audioPlayerFactoryProvider.overrideWithValue(
-            std::make_shared<platform::QtAudioPlayerFactory>()));
-    }
+    if (!overridden(overrides, components::audioPlayerFactoryProvider))
+        overrides.push_back(components::audioPlayerFactoryProvider.overrideWithValue(media->audioPlayers()));
     // Desktop and embedded hosts mix every app into the output device: nothing to negotiate,
     // so the default session (which accepts any configuration) stays.
     m_container = std::make_unique<reactive::Container>(std::move(overrides));

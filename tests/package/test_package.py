@@ -4,6 +4,7 @@ find_package(KeloModule), the plain-C host run against the sandbox until it gets
 report, the Qt host opening the module, and the library exporting the public API only."""
 
 import argparse
+import ctypes
 import json
 import os
 import re
@@ -80,6 +81,22 @@ class InstalledPackageTest(unittest.TestCase):
                          "kelo_module_handle_back"):
             self.assertIn(function, names)
         self.assertTrue(any(n.startswith("kelo::ModuleHost::ModuleHost(") for n in names))
+
+    def test_the_media_back_end_lies_beside_the_library_which_does_not_link_it(self):
+        library = self.library()
+        dynamic = subprocess.run(["readelf", "--dynamic", library], check=True, capture_output=True,
+                                 text=True).stdout
+        needed = re.findall(r"\(NEEDED\).*\[(.+)\]", dynamic)
+        self.assertTrue(any(n.startswith("libQt6Quick.so") for n in needed), needed)
+        self.assertFalse([n for n in needed if "Multimedia" in n], "Qt Multimedia comes with the first player")
+        self.assertEqual(re.findall(r"\(RUNPATH\).*\[(.+)\]", dynamic), ["$ORIGIN"])
+
+        backend = os.path.join(os.path.dirname(library), "libkelo_media.so")
+        exported = subprocess.run(["nm", "--dynamic", "--extern-only", "--defined-only", backend],
+                                  check=True, capture_output=True, text=True).stdout.split()
+        self.assertIn("kelo_media_backend", exported)
+        # Loads with everything it needs: Qt Multimedia and the platform code it carries.
+        self.assertIsNotNone(ctypes.CDLL(backend, mode=os.RTLD_NOW).kelo_media_backend)
 
     def test_the_c_host_built_against_the_package_gets_the_usage_report(self):
         c_host = build_example("c_host")
