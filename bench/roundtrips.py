@@ -6,7 +6,9 @@ user whose answers give them prescriptions. One round, from the dashboard:
 Assessments (the list) and back, then Prescriptions, the first exercise, back to the
 list and back to the dashboard. After the first round and then every STEP rounds the
 host's resident memory (VmRSS) and its peak so far (VmHWM) are read from /proc; printed
-as a table, with the growth of the peak after the first round.
+as a table, with the growth of the peak after the first round, and then which mappings
+grew most in resident size from the first round to the last (libraries by file, the heap,
+anonymous memory, the JavaScript heap).
 
     bench/roundtrips.py --build build-bench --rounds 200
 """
@@ -31,6 +33,20 @@ def memory(pid):
             if name in ("VmRSS", "VmHWM"):
                 fields[name] = int(value.split()[0]) / 1024.0
     return fields["VmRSS"], fields["VmHWM"]
+
+
+def resident_by_mapping(pid):
+    """Resident KiB of the process by mapping: a file's name, or the kernel's label."""
+    sizes = {}
+    name = None
+    with open(f"/proc/{pid}/smaps") as smaps:
+        for line in smaps:
+            fields = line.split()
+            if fields[0] == "Rss:":
+                sizes[name] = sizes.get(name, 0) + int(fields[1])
+            elif not fields[0].endswith(":"):
+                name = os.path.basename(fields[5]) if len(fields) > 5 else "[anonymous]"
+    return sizes
 
 
 def one_round(host):
@@ -76,11 +92,19 @@ def main():
         first_peak = None
         for number in range(1, args.rounds + 1):
             one_round(e2e.host)
+            if number == 1:
+                first_mappings = resident_by_mapping(pid)
             if number == 1 or number % args.step == 0 or number == args.rounds:
                 rss, peak = memory(pid)
                 first_peak = first_peak or peak
                 print(f"{number:6d} {rss:10.1f} {peak:10.1f}", flush=True)
         print(f"peak growth after the first round: {peak - first_peak:.1f} MiB over {args.rounds - 1} rounds")
+        last_mappings = resident_by_mapping(pid)
+        growth = sorted(((last_mappings.get(n, 0) - first_mappings.get(n, 0), n)
+                         for n in set(first_mappings) | set(last_mappings)), reverse=True)
+        print("resident growth from the first round to the last, largest first:")
+        for kib, name in growth[:12]:
+            print(f"  {kib / 1024.0:6.1f} MiB  {name}")
 
 
 if __name__ == "__main__":

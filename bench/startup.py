@@ -1,15 +1,17 @@
 #!/usr/bin/env python3
-"""Start-up of the module against two floors, and the time to its first list.
+"""Start-up of the module against three floors, and the time to its first list.
 
 Programs of the build folder, started RUNS times each, interleaved so all see the same
 machine load, offscreen:
   - bench_module_window: the module as an integrator embeds it (kelo::ModuleHost from
     libkelo_module.so in a host of nothing else);
   - bench_empty_window: an empty Qt Quick window (no QML engine);
-  - bench_qml_window: the smallest QML app (an engine loading an empty Window).
+  - bench_qml_window: the smallest QML app (an engine loading an empty Window);
+  - bench_qml_window --text: the same window with one line of text, which sets up the
+    font database as any screen with text does.
 For each: the time from process start to its first frame ("event first-frame") and the
 peak resident memory of the whole process (ru_maxrss from wait4). Printed: medians and the
-module's ratios to both floors.
+module's ratio to each floor.
 
 Then, against a sandbox started on a free port, the time from the host's "getResult"
 (starting page "assessments") to the first list drawn: kelo_host --automation is asked
@@ -55,6 +57,14 @@ def first_frame(command):
     return drawn * 1000.0, usage.ru_maxrss / 1024.0  # ms, MiB
 
 
+def forget_file_cache(path):
+    descriptor = os.open(path, os.O_RDONLY)
+    try:
+        os.posix_fadvise(descriptor, 0, 0, os.POSIX_FADV_DONTNEED)
+    finally:
+        os.close(descriptor)
+
+
 def first_list(host_binary, sandbox, run):
     with AutomationHost([host_binary, "--offscreen"], default_timeout=30) as host:
         host.wait_event("first-frame")
@@ -81,7 +91,12 @@ def main():
         "module": program("bench/bench_module_window"),
         "empty window": program("bench/bench_empty_window"),
         "QML app": program("bench/bench_qml_window"),
+        "QML app + text": program("bench/bench_qml_window") + ["--text"],
     }
+    # A library just written by the linker sits in the file cache in the pieces it was
+    # written in, and the kernel maps a whole piece on a page fault: start-up would map
+    # more of it than after any later read. Drop it, so the warm-up reads it as a host would.
+    forget_file_cache(os.path.join(args.build, "src/kelo_module/libkelo_module.so"))
     for command in programs.values():
         first_frame(command)  # warm the file cache
     samples = {name: [] for name in programs}
@@ -92,13 +107,12 @@ def main():
     def median(name, index):
         return statistics.median(sample[index] for sample in samples[name])
 
-    print(f"runs: {args.runs} each, window {args.size}, offscreen; medians")
+    print(f"runs: {args.runs} each, window {args.size}, offscreen; medians (the module's ratio to each)")
     for label, index, unit in (("first frame", 0, "ms"), ("peak memory", 1, "MiB")):
         module = median("module", index)
-        empty = median("empty window", index)
-        qml = median("QML app", index)
-        print(f"{label:12s} module {module:6.1f} {unit:3s}  empty window {empty:6.1f} {unit:3s}  "
-              f"QML app {qml:6.1f} {unit:3s}  ratios {module / empty:4.2f} / {module / qml:4.2f}")
+        floors = "  ".join(f"{name} {median(name, index):6.1f} {unit} ({module / median(name, index):4.2f})"
+                           for name in programs if name != "module")
+        print(f"{label:12s} module {module:6.1f} {unit:3s}  {floors}")
 
     with Sandbox(os.path.join(args.build, "apps/kelo_sandbox/kelo_sandbox")) as sandbox:
         host = os.path.join(args.build, "apps/kelo_host/kelo_host")
