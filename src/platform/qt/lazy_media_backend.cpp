@@ -127,6 +127,7 @@ LazyMediaBackend::LazyMediaBackend(std::string library)
 const MediaBackend& LazyMediaBackend::backend() {
     if (std::exchange(m_tried, true))
         return m_backend;
+    ::dlerror(); // so that a failure below reports its own reason, not an older one
     // Never closed: players and the threads of the media stack may outlive any owner.
     void* handle = ::dlopen(m_library.c_str(), RTLD_NOW | RTLD_LOCAL);
     const auto entry = handle ? reinterpret_cast<MediaBackendEntry>(::dlsym(handle, kMediaBackendEntry)) : nullptr;
