@@ -98,6 +98,45 @@ protected:
     VideoPlayer() = default;
 };
 
+// A clip that can never play, for the reason given: a platform without video, or whose
+// media back end could not be loaded. It fails to initialise with that reason (telling its
+// views once) and otherwise only keeps what it is told.
+class UnavailableVideoPlayer final : public VideoPlayer {
+public:
+    UnavailableVideoPlayer(VideoSource source, VideoPlayerOptions options, std::string reason);
+
+    const VideoSource& source() const override { return m_source; }
+    const VideoPlayerOptions& options() const override { return m_options; }
+    QCoro::Task<> initialize() override;
+    bool isInitialized() const override { return false; }
+    std::optional<std::string> error() const override { return m_reason; }
+    void play() override { m_playing = true; }
+    void pause() override { m_playing = false; }
+    bool isPlaying() const override { return m_playing; }
+    void setLooping(bool looping) override { m_looping = looping; }
+    bool isLooping() const override { return m_looping; }
+    void setVolume(double volume) override;
+    double volume() const override { return m_volume; }
+    void seekTo(std::int64_t) override {}
+    std::int64_t positionMs() const override { return 0; }
+    std::int64_t durationMs() const override { return 0; }
+    double aspectRatio() const override { return 1.0; }
+    void attachOutput(QObject*) override {}
+    void detachOutput(QObject*) override {}
+    void dispose() override { m_disposed = true; }
+    bool isDisposed() const override { return m_disposed; }
+
+private:
+    const VideoSource m_source;
+    const VideoPlayerOptions m_options;
+    const std::string m_reason;
+    bool m_told = false;
+    bool m_playing = false;
+    bool m_looping = false;
+    bool m_disposed = false;
+    double m_volume = 1.0;
+};
+
 // Makes the platform's players; the screens never name an implementation.
 class VideoPlayerFactory {
 public:

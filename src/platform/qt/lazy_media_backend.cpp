@@ -4,7 +4,6 @@
 
 #include <QObject>
 #include <QTimer>
-#include <QtGlobal>
 #include <cstdint>
 #include <dlfcn.h>
 #include <utility>
@@ -12,55 +11,6 @@
 namespace kelo::platform {
 
 namespace {
-
-// A clip that cannot play because there is nothing to play it with.
-class UnavailableVideoPlayer final : public VideoPlayer {
-public:
-    UnavailableVideoPlayer(VideoSource source, VideoPlayerOptions options, std::string reason)
-        : m_source(std::move(source))
-        , m_options(options)
-        , m_reason(std::move(reason)) {}
-
-    const VideoSource& source() const override { return m_source; }
-    const VideoPlayerOptions& options() const override { return m_options; }
-    QCoro::Task<> initialize() override {
-        if (!m_failed) {
-            m_failed = true;
-            emit changed();
-        }
-        throw VideoPlayerError(m_reason);
-        co_return;
-    }
-    bool isInitialized() const override { return false; }
-    std::optional<std::string> error() const override {
-        return m_failed ? std::optional<std::string>(m_reason) : std::nullopt;
-    }
-    void play() override { m_playing = true; }
-    void pause() override { m_playing = false; }
-    bool isPlaying() const override { return m_playing; }
-    void setLooping(bool looping) override { m_looping = looping; }
-    bool isLooping() const override { return m_looping; }
-    void setVolume(double volume) override { m_volume = qBound(0.0, volume, 1.0); }
-    double volume() const override { return m_volume; }
-    void seekTo(std::int64_t) override {}
-    std::int64_t positionMs() const override { return 0; }
-    std::int64_t durationMs() const override { return 0; }
-    double aspectRatio() const override { return 1.0; }
-    void attachOutput(QObject*) override {}
-    void detachOutput(QObject*) override {}
-    void dispose() override { m_disposed = true; }
-    bool isDisposed() const override { return m_disposed; }
-
-private:
-    const VideoSource m_source;
-    const VideoPlayerOptions m_options;
-    const std::string m_reason;
-    bool m_failed = false;
-    bool m_playing = false;
-    bool m_looping = false;
-    bool m_disposed = false;
-    double m_volume = 1.0;
-};
 
 // Cues with no output: each item ends as soon as it would start, so a playlist runs
 // through in order and whoever waits for its end is not kept waiting.
