@@ -20,6 +20,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <malloc.h>
 #include <memory>
 #include <stdexcept>
 #include <optional>
@@ -96,6 +97,22 @@ std::optional<HostOptions> parseOptions(int argc, char** argv) {
     return options;
 }
 
+// glibc gives each thread that allocates its own arena, up to eight per core, and keeps
+// what was freed there for that arena alone. Every clip starts fresh decoding threads,
+// which pick one of these arenas, so each in turn fills with frames freed long ago: over
+// the first fifty exercise pages the peak climbs by about 14 MiB before it levels off.
+// One arena beside the main thread's keeps that within a few MiB, and the GUI thread
+// still never waits on a worker's lock. Set before the first thread; a limit set in the
+// environment wins.
+void limitAllocatorArenas() {
+#ifdef __GLIBC__
+    const char* tunables = std::getenv("GLIBC_TUNABLES");
+    if (std::getenv("MALLOC_ARENA_MAX") || (tunables && std::strstr(tunables, "glibc.malloc.arena_max")))
+        return;
+    mallopt(M_ARENA_MAX, 2);
+#endif
+}
+
 void quitSoon(int code) {
     QMetaObject::invokeMethod(
         qApp, [code] { QCoreApplication::exit(code); }, Qt::QueuedConnection);
@@ -104,6 +121,7 @@ void quitSoon(int code) {
 } // namespace
 
 int main(int argc, char** argv) {
+    limitAllocatorArenas();
     const std::optional<HostOptions> options = parseOptions(argc, argv);
     if (!options) {
         std::fputs(usage, stderr);
