@@ -121,7 +121,8 @@ ModuleRuntime::ModuleRuntime(RuntimeOptions options) {
     auto* context = components::ModuleContext::install(*m_engine, *m_container);
     m_app = std::make_unique<MyApp>(*m_container, context);
 
-    QQmlComponent root(m_engine.get(), QUrl(QStringLiteral("qrc:/Kelo/Module/MyApp.qml")));
+    // The window is a file of Kelo.Components, so that it too is compiled ahead of time.
+    QQmlComponent root(m_engine.get(), QUrl(QStringLiteral("qrc:/Kelo/Components/navigation/ModuleWindow.qml")));
     QObject* created = root.createWithInitialProperties(
         {{QStringLiteral("app"), QVariant::fromValue<QObject*>(m_app.get())}});
     m_window.reset(qobject_cast<QQuickWindow*>(created));

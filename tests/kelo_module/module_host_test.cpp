@@ -1,11 +1,14 @@
 #include "kelo/kelo_module.h"
 #include "kelo/module_host.h"
+#include "kelo_components/navigation/navigator.h"
 #include "kelo_components/services/platform_providers.h"
 #include "kelo_components/view_model/module_context.h"
 
 #include <QCoreApplication>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QQuickWindow>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -55,6 +58,34 @@ TEST(ModuleContextTest, ScreenComponentMakesOnlyTheModulesTypesByName) {
         SCOPED_TRACE(name);
         EXPECT_EQ(context->screenComponent(QString::fromUtf8(name)), nullptr);
     }
+}
+
+// QML that is not compiled into the library is compiled when it is loaded and kept in the
+// application's cache folder: a host would find the module's files there.
+TEST(ModuleContextTest, TheWindowAndItsScreensAreCompiledAheadOfTime) {
+    QTemporaryDir cache;
+    const QByteArray savedCache = qgetenv("XDG_CACHE_HOME");
+    qputenv("XDG_CACHE_HOME", cache.path().toUtf8());
+    {
+        ModuleHost host({.showWindow = false});
+        host.deliverMethodCall("getResult", R"({"startingPage":"directory"})");
+        auto* context = components::ModuleContext::of(host.window());
+        QElapsedTimer waited;
+        waited.start();
+        while (context->navigator()->top().screen != QStringLiteral("DirectoryPage") && waited.elapsed() < 2000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        ASSERT_EQ(context->navigator()->top().screen, QStringLiteral("DirectoryPage"));
+        EXPECT_NE(context->screenComponent(QStringLiteral("DirectoryPage")), nullptr);
+    }
+    if (savedCache.isNull())
+        qunsetenv("XDG_CACHE_HOME");
+    else
+        qputenv("XDG_CACHE_HOME", savedCache);
+
+    QStringList cached;
+    for (QDirIterator files(cache.path(), QDir::Files, QDirIterator::Subdirectories); files.hasNext();)
+        cached << files.next();
+    EXPECT_TRUE(cached.isEmpty()) << cached.join(u' ').toStdString();
 }
 
 struct BackHost {

@@ -4,23 +4,33 @@
 #include "kelo_components/services/method_channel_service.h"
 #include "kelo_components/theme/module_fonts.h"
 
+#include <QFile>
+#include <QHash>
 #include <QQmlEngine>
 
 namespace kelo::components {
 
 namespace {
 
-// A QML type name: an upper-case ASCII letter, then letters, digits or underscores. Checked
-// by hand: a regular expression would load and JIT-compile PCRE on the splash's path.
-bool isTypeName(const QString& name) {
-    if (name.isEmpty() || name.front() < u'A' || name.front() > u'Z')
-        return false;
-    for (const QChar c : name) {
-        const bool letterOrDigit = (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9');
-        if (!letterOrDigit && c != u'_')
-            return false;
-    }
-    return true;
+// The module's QML files by type name, as its qmldir lists them ("Name 1.0 dir/Name.qml";
+// singletons have a word more). A screen is made from the compiled file itself: a
+// component written on the fly ("Name {}") would start the QML compiler at run time.
+const QHash<QString, QUrl>& moduleFiles() {
+    static const QHash<QString, QUrl> files = [] {
+        QHash<QString, QUrl> result;
+        QFile qmldir(QStringLiteral(":/Kelo/Components/qmldir"));
+        if (!qmldir.open(QIODevice::ReadOnly))
+            return result;
+        while (!qmldir.atEnd()) {
+            const QList<QByteArray> fields = qmldir.readLine().simplified().split(' ');
+            if (fields.size() == 3 && fields[2].endsWith(".qml")) {
+                result.insert(QString::fromUtf8(fields[0]),
+                              QUrl(QStringLiteral("qrc:/Kelo/Components/") + QString::fromUtf8(fields[2])));
+            }
+        }
+        return result;
+    }();
+    return files;
 }
 
 } // namespace
@@ -97,7 +107,8 @@ void closePage(Navigator* navigator, reactive::Container* container, const QVari
 }
 
 QQmlComponent* ModuleContext::screenComponent(const QString& screen) {
-    if (!isTypeName(screen))
+    const auto file = moduleFiles().constFind(screen);
+    if (file == moduleFiles().constEnd())
         return nullptr;
     if (const auto found = m_components.constFind(screen); found != m_components.constEnd() && *found)
         return (*found)->isReady() ? found->data() : nullptr;
@@ -105,10 +116,7 @@ QQmlComponent* ModuleContext::screenComponent(const QString& screen) {
     if (screen != routes::splashPage().screen)
         registerModuleFonts();
 
-    // Going through the module by type name keeps the route table free of file paths.
-    auto* component = new QQmlComponent(&m_engine, this);
-    component->setData(QStringLiteral("import Kelo.Components\n%1 {}\n").arg(screen).toUtf8(),
-                       QUrl(QStringLiteral("qrc:/Kelo/Components/routes/%1.qml").arg(screen)));
+    auto* component = new QQmlComponent(&m_engine, *file, this);
     m_components.insert(screen, component);
     return component->isReady() ? component : nullptr;
 }
