@@ -60,6 +60,7 @@ def first_frame(command):
 def forget_file_cache(path):
     descriptor = os.open(path, os.O_RDONLY)
     try:
+        os.fdatasync(descriptor)  # pages not yet written back would stay
         os.posix_fadvise(descriptor, 0, 0, os.POSIX_FADV_DONTNEED)
     finally:
         os.close(descriptor)
