@@ -4,9 +4,10 @@
 The kernel maps a library's code in pieces of 16 pages around each page a process
 touches. Left to the linker, the few hundred functions the splash runs lie all over the
 3.5 MiB of code, and nearly all of it becomes resident. This script runs
-bench_module_window under callgrind, takes the functions of libkelo_module.so in the
-order they first ran, up to the first frame and then on to the exit, and writes a linker
-script that puts their sections (-ffunction-sections) first, before the rest of .text.
+bench_module_window under callgrind, takes the functions of libkelo_module.so that ran up
+to the first frame and then those that ran on to the exit, and writes a linker script
+that puts their sections (-ffunction-sections) first, in that order, before the rest of
+.text.
 
 Run it on a Release build after a change to what start-up runs, and commit the result;
 names that no longer exist match nothing and cost nothing. Needs valgrind.
@@ -25,9 +26,8 @@ LIBRARY = "libkelo_module.so"
 SCRIPT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "src", "kelo_module", "startup_order.ld")
 
 
-def profile(program):
-    """Callgrind output files of one run: up to the first frame, then the rest."""
-    folder = tempfile.mkdtemp(prefix="startup-order-")
+def profile(program, folder):
+    """Callgrind output files of one run, in FOLDER: up to the first frame, then the rest."""
     output = os.path.join(folder, "callgrind.out")
     env = dict(os.environ, QT_QPA_PLATFORM="offscreen")
     process = subprocess.Popen(["valgrind", "--tool=callgrind", "--demangle=no", "--compress-strings=no",
@@ -48,20 +48,24 @@ def profile(program):
     return [f"{output}.1", output]
 
 
-def functions(profiles):
-    """Mangled names of the library's functions, in the order they first ran."""
+def functions(profiles, library):
+    """Mangled names of the library's functions that ran, profile by profile. Callgrind
+    does not always tell which object a function is in (once the library is ordered it
+    files some under "???"), so the library's own symbol table decides."""
+    symbols = subprocess.run(["nm", "--defined-only", library], check=True, capture_output=True,
+                             text=True).stdout
+    defined = {fields[2] for fields in (line.split() for line in symbols.splitlines())
+               if len(fields) == 3 and fields[1] in "tTwW"}
     names = {}
     for path in profiles:
-        current_object = ""
+        ran = set()
         with open(path) as data:
             for line in data:
-                if line.startswith("ob="):
-                    current_object = line[3:].strip()
-                elif line.startswith("fn=") and LIBRARY in current_object:
+                if line.startswith("fn="):
                     # Callgrind marks a function's recursion depth as 'N.
-                    name = re.sub(r"'\d+$", "", line[3:].strip())
-                    if re.fullmatch(r"[A-Za-z0-9_.$]+", name):
-                        names.setdefault(name)
+                    ran.add(re.sub(r"'\d+$", "", line[3:].strip()))
+        # Sorted within a profile: callgrind's own order changes from run to run.
+        names.update(dict.fromkeys(sorted(ran & defined)))
     return list(names)
 
 
@@ -80,7 +84,9 @@ def main():
     parser.add_argument("--build", required=True, help="a Release build folder")
     args = parser.parse_args()
 
-    names = functions(profile(os.path.join(args.build, "bench", "bench_module_window")))
+    library = os.path.join(args.build, "src", "kelo_module", LIBRARY)
+    with tempfile.TemporaryDirectory(prefix="startup-order-") as folder:
+        names = functions(profile(os.path.join(args.build, "bench", "bench_module_window"), folder), library)
     # Static initialisers are in .text.startup; the rest are only what GCC named uniquely.
     placed = dict.fromkeys(section for name in names if not name.startswith("_GLOBAL__sub_I")
                            for section in sections(name))
