@@ -10,6 +10,9 @@ as a table, with the growth of the peak after the first round, and then which ma
 grew most in resident size from the first round to the last (libraries by file, the heap,
 anonymous memory, the JavaScript heap).
 
+kelo_host caps glibc's malloc arenas at 2 unless the environment sets a limit; run with
+MALLOC_ARENA_MAX=16 (glibc's default on two cores) to see the growth without the cap.
+
     bench/roundtrips.py --build build-bench --rounds 200
 """
 
