@@ -190,8 +190,15 @@ class AutomationHost:
         if reply != "ok":
             raise AutomationError(f"{text!r} did not show ({reply}); shown: {self.texts()}")
 
-    def _tap(self, command, target):
-        reply = self.command_line(f"{command} {_command_text(target)}")
+    def _tap(self, command, target, timeout=5.0):
+        """Taps once the target is shown: a control can be out of sight for a moment, as
+        one at the right edge of a page still sliding in, which the stack clips."""
+        deadline = time.monotonic() + timeout
+        while True:
+            reply = self.command_line(f"{command} {_command_text(target)}")
+            if reply != "not-found" or time.monotonic() >= deadline:
+                break
+            time.sleep(0.02)
         if reply != "ok":
             raise AutomationError(f"{command} {target!r} answered {reply!r}; shown: {self.texts()}")
 
