@@ -1,16 +1,14 @@
 import QtQuick
-import QtQuick.Controls.Basic
 import Kelo.Components
 
 // Leaves the module, whatever lies below on the navigation stack.
-AbstractButton {
+ButtonBase {
     id: root
 
     text: "Close"
     implicitWidth: 48
     implicitHeight: 48
     padding: 12
-    Accessible.role: Accessible.Button
     Accessible.name: "Close"
 
     contentItem: Image {

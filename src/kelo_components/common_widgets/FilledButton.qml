@@ -1,9 +1,8 @@
 import QtQuick
-import QtQuick.Controls.Basic
 import Kelo.Components
 
 // The module's call-to-action button in the host's button style.
-Button {
+ButtonBase {
     id: root
 
     // The theme's button background when left unset.
@@ -13,7 +12,6 @@ Button {
     implicitWidth: Theme.buttons.width
     implicitHeight: Theme.buttons.height
     font: Theme.buttons.font
-    Accessible.name: text
 
     contentItem: Text {
         text: root.text

@@ -1,10 +1,9 @@
 import QtQuick
-import QtQuick.Controls.Basic
 import Kelo.Components
 
 // The call-to-action button's quieter sibling: same size and corners, no fill, a thin
 // border in the primary colour drawn inside its edge.
-Button {
+ButtonBase {
     id: root
 
     property color textColor: Theme.primary
@@ -13,7 +12,6 @@ Button {
     implicitWidth: Theme.buttons.width
     implicitHeight: Theme.buttons.height
     font: Theme.text.labelLarge
-    Accessible.name: text
 
     contentItem: Text {
         text: root.text

@@ -1,10 +1,9 @@
 import QtQuick
-import QtQuick.Controls.Basic
 import Kelo.Components
 
 // A button that is only its label, for the lesser of two choices. It has the size and
 // corners of the call-to-action button, so that the two line up when stacked.
-Button {
+ButtonBase {
     id: root
 
     property color textColor: Theme.primary
@@ -12,7 +11,6 @@ Button {
     implicitWidth: Theme.buttons.width
     implicitHeight: Theme.buttons.height
     font: Theme.text.labelLarge
-    Accessible.name: text
 
     contentItem: Text {
         text: root.text

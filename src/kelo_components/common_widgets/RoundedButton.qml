@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls.Basic
 import Kelo.Components
 
 // A white circle holding an icon. Usually made from an asset, tinted:
@@ -7,7 +6,7 @@ import Kelo.Components
 //     RoundedButton { svg: "assets/icon_info.svg"; name: "Info"; onTap: ... }
 //
 // `source` takes any image instead, drawn as it is.
-AbstractButton {
+ButtonBase {
     id: root
 
     signal tap()
@@ -27,10 +26,8 @@ AbstractButton {
     implicitWidth: size
     implicitHeight: size
     padding: 8
-    focusPolicy: Qt.NoFocus
-    Accessible.role: Accessible.Button
     Accessible.name: name
-    Accessible.onPressAction: root.tap()
+    doubleClickEnabled: true
 
     contentItem: Image {
         source: root.source

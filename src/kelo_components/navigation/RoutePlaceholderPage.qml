@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls.Basic
 import Kelo.Components
 
 // Stands in for a screen the module does not have yet, naming its route.
@@ -22,7 +21,7 @@ Rectangle {
         height: 104
         color: Theme.primary
 
-        AbstractButton {
+        ButtonBase {
             id: back
 
             visible: page.couldPop
@@ -33,7 +32,6 @@ Rectangle {
             implicitHeight: 48
             padding: 12
             text: "Back"
-            Accessible.role: Accessible.Button
             Accessible.name: "Back"
             contentItem: Image {
                 source: Theme.tinted("white", "assets/icon_arrow_back.svg")

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls.Basic
 import Kelo.Components
 
 // A button per value, in two columns under the clip (one column without a clip). A series
@@ -48,7 +47,7 @@ Column {
         Repeater {
             model: root.availableAssessmentValues
 
-            delegate: AbstractButton {
+            delegate: ButtonBase {
                 id: choice
 
                 required property var modelData
@@ -57,8 +56,6 @@ Column {
                 width: (grid.width - (root.columns - 1) * grid.columnSpacing) / root.columns
                 height: 80
                 text: modelData.description
-                Accessible.role: Accessible.Button
-                Accessible.name: text
                 onClicked: {
                     root.selectedValue = modelData.value
                     root.valueChanged(modelData.value)

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls.Basic
 import Kelo.Components
 
 // The fall-back first screen: the two areas every host has, assessments and
@@ -118,7 +117,7 @@ Rectangle {
             }
         }
 
-        AbstractButton {
+        ButtonBase {
             id: back
 
             visible: root.couldPop
@@ -128,8 +127,6 @@ Rectangle {
             implicitWidth: 48
             implicitHeight: 48
             padding: 12
-            focusPolicy: Qt.NoFocus
-            Accessible.role: Accessible.Button
             Accessible.name: "Back"
             contentItem: Image {
                 source: Theme.tinted("white", "assets/icon_arrow_back.svg")

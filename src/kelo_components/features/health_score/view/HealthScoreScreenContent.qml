@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls.Basic
 import Kelo.Components
 
 // The score ring and the body-segment flags. Collapsed: heading, large card, the short
@@ -142,7 +141,7 @@ StackScaffold {
                     color: Theme.colors.keloNavy
                 }
 
-                AbstractButton {
+                ButtonBase {
                     id: toggle
 
                     visible: root.healthScoreState.canExpand ?? false
@@ -151,10 +150,7 @@ StackScaffold {
                     height: 40
                     leftPadding: 12
                     rightPadding: 8
-                    focusPolicy: Qt.NoFocus
                     text: root.healthScoreState.toggleText ?? ""
-                    Accessible.role: Accessible.Button
-                    Accessible.name: text
 
                     contentItem: Row {
                         spacing: 4

@@ -1,10 +1,9 @@
 import QtQuick
-import QtQuick.Controls.Basic
 import Kelo.Components
 
 // A choice button: a white rounded rectangle with its text centred; when selected, a
 // border in the session colour and the text bold in navy.
-AbstractButton {
+ButtonBase {
     id: root
 
     signal tap()
@@ -15,9 +14,7 @@ AbstractButton {
     implicitWidth: buttonSize.width
     implicitHeight: buttonSize.height
     padding: 8
-    focusPolicy: Qt.NoFocus
     Accessible.role: Accessible.CheckBox
-    Accessible.name: text
     Accessible.checkable: true
     Accessible.checked: selected
     onClicked: root.tap()

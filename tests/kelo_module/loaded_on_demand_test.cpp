@@ -4,8 +4,11 @@
 #include "kelo_components/view_model/module_context.h"
 
 #include <QFile>
+#include <QQmlComponent>
+#include <QQmlEngine>
 #include <QQuickWindow>
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace kelo {
 namespace {
@@ -32,6 +35,28 @@ TEST(MediaOnDemandTest, TheMediaStackIsLoadedByTheFirstPlayerAndNotBefore) {
     EXPECT_TRUE(mapped("libkelo_media.so"));
     EXPECT_TRUE(mapped("libQt6Multimedia.so"));
     clip->dispose();
+}
+
+// The module's buttons are its own: Qt Quick Controls cost the first screen that loaded it
+// about 20 ms and 4 MiB.
+TEST(ControlsOnDemandTest, TheModulesButtonsLeaveQtQuickControlsUnloaded) {
+    if (mapped("libQt6QuickTemplates2.so"))
+        GTEST_SKIP() << "an earlier test of this process has loaded Qt Quick Controls";
+    ModuleHost host({.showWindow = false});
+    QQmlComponent buttons(qmlEngine(host.window()));
+    buttons.setData(R"(import QtQuick
+import Kelo.Components
+Column {
+    FilledButton { text: "Go" }
+    OutlinedButton { text: "Skip" }
+    PlainTextButton { text: "Later" }
+    RoundedButton { svg: "assets/icon_info.svg"; name: "Info" }
+    CloseSdkButton {}
+})",
+                    QUrl());
+    const std::unique_ptr<QObject> made(buttons.create());
+    ASSERT_NE(made, nullptr) << buttons.errorString().toStdString();
+    EXPECT_FALSE(mapped("libQt6QuickTemplates2.so"));
 }
 
 } // namespace
