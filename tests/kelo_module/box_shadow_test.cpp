@@ -11,9 +11,9 @@ int alphaAt(const QImage& image, int x, int y) {
 
 TEST(BoxShadowTest, DarkestUnderTheBoxFadingToNothingAtItsExtent) {
     const qreal blur = 6;
-    const int pad = static_cast<int>(BoxShadowPainter::extent(blur));
+    const int pad = static_cast<int>(BoxShadow::extent(blur));
     const QSize size(100 + 2 * pad, 60 + 2 * pad);
-    const QImage shadow = BoxShadowPainter::render(size, pad, 20, blur, QColor(0, 0, 0, 0x29));
+    const QImage shadow = BoxShadow::render(size, pad, 20, blur, QColor(0, 0, 0, 0x29));
     ASSERT_EQ(shadow.size(), size);
 
     EXPECT_EQ(alphaAt(shadow, size.width() / 2, size.height() / 2), 0x29) << "full strength under the box";
@@ -25,7 +25,7 @@ TEST(BoxShadowTest, DarkestUnderTheBoxFadingToNothingAtItsExtent) {
 }
 
 TEST(BoxShadowTest, WithoutBlurItIsTheBoxItself) {
-    const QImage shadow = BoxShadowPainter::render(QSize(40, 40), 10, 0, 0, QColor(0, 0, 0, 255));
+    const QImage shadow = BoxShadow::render(QSize(40, 40), 10, 0, 0, QColor(0, 0, 0, 255));
     EXPECT_EQ(alphaAt(shadow, 9, 20), 0);
     EXPECT_EQ(alphaAt(shadow, 10, 20), 255);
     EXPECT_EQ(alphaAt(shadow, 29, 20), 255);
@@ -34,13 +34,13 @@ TEST(BoxShadowTest, WithoutBlurItIsTheBoxItself) {
 
 TEST(BoxShadowTest, EqualShadowsShareOneImageAndOthersDoNot) {
     const QColor color(0, 0, 0, 0x29);
-    const QImage first = BoxShadowPainter::shared(QSize(120, 80), 10, 12, 6, color);
-    EXPECT_EQ(first, BoxShadowPainter::render(QSize(120, 80), 10, 12, 6, color)) << "the cache changes nothing drawn";
-    EXPECT_EQ(BoxShadowPainter::shared(QSize(120, 80), 10, 12, 6, color).constBits(), first.constBits())
+    const QImage first = BoxShadow::shared(QSize(120, 80), 10, 12, 6, color);
+    EXPECT_EQ(first, BoxShadow::render(QSize(120, 80), 10, 12, 6, color)) << "the cache changes nothing drawn";
+    EXPECT_EQ(BoxShadow::shared(QSize(120, 80), 10, 12, 6, color).constBits(), first.constBits())
         << "an equal shadow is the same image, not a copy";
-    for (const QImage& other : {BoxShadowPainter::shared(QSize(121, 80), 10, 12, 6, color),
-                                BoxShadowPainter::shared(QSize(120, 80), 10, 12, 8, color),
-                                BoxShadowPainter::shared(QSize(120, 80), 10, 12, 6, QColor(0, 0, 0, 0x30))})
+    for (const QImage& other : {BoxShadow::shared(QSize(121, 80), 10, 12, 6, color),
+                                BoxShadow::shared(QSize(120, 80), 10, 12, 8, color),
+                                BoxShadow::shared(QSize(120, 80), 10, 12, 6, QColor(0, 0, 0, 0x30))})
         EXPECT_NE(other.constBits(), first.constBits());
 }
 

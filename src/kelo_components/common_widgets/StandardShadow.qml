@@ -23,7 +23,7 @@ Item {
 
     visible: forced || !Theme.colors.hideDropShadow
 
-    BoxShadowPainter {
+    BoxShadow {
         // Past three standard deviations nothing shows.
         readonly property real pad: Math.ceil((root.blur * 0.57735 + 0.5) * 3)
 

@@ -4,6 +4,8 @@
 #include <QHashFunctions>
 #include <QPainter>
 #include <QPainterPath>
+#include <QQuickWindow>
+#include <QSGImageNode>
 #include <algorithm>
 #include <cmath>
 #include <mutex>
@@ -58,52 +60,52 @@ struct ShadowKey {
 
 } // namespace
 
-BoxShadowPainter::BoxShadowPainter(QQuickItem* parent)
-    : QQuickPaintedItem(parent) {
-    setAntialiasing(true);
-    connect(this, &QQuickItem::widthChanged, this, &BoxShadowPainter::invalidate);
-    connect(this, &QQuickItem::heightChanged, this, &BoxShadowPainter::invalidate);
+BoxShadow::BoxShadow(QQuickItem* parent)
+    : QQuickItem(parent) {
+    setFlag(ItemHasContents);
+    connect(this, &QQuickItem::widthChanged, this, &BoxShadow::invalidate);
+    connect(this, &QQuickItem::heightChanged, this, &BoxShadow::invalidate);
 }
 
-void BoxShadowPainter::setColor(const QColor& color) {
+void BoxShadow::setColor(const QColor& color) {
     if (color == m_color)
         return;
     m_color = color;
     invalidate();
 }
 
-void BoxShadowPainter::setCornerRadius(qreal radius) {
+void BoxShadow::setCornerRadius(qreal radius) {
     if (qFuzzyCompare(radius, m_cornerRadius))
         return;
     m_cornerRadius = radius;
     invalidate();
 }
 
-void BoxShadowPainter::setBlur(qreal blur) {
+void BoxShadow::setBlur(qreal blur) {
     if (qFuzzyCompare(blur, m_blur))
         return;
     m_blur = blur;
     invalidate();
 }
 
-void BoxShadowPainter::setInset(qreal inset) {
+void BoxShadow::setInset(qreal inset) {
     if (qFuzzyCompare(inset, m_inset))
         return;
     m_inset = inset;
     invalidate();
 }
 
-void BoxShadowPainter::invalidate() {
-    m_cache = {};
+void BoxShadow::invalidate() {
+    m_stale = true;
     emit changed();
     update();
 }
 
-qreal BoxShadowPainter::extent(qreal blur) {
+qreal BoxShadow::extent(qreal blur) {
     return std::ceil(sigmaOf(blur) * 3);
 }
 
-QImage BoxShadowPainter::render(QSize size, qreal inset, qreal cornerRadius, qreal blur,
+QImage BoxShadow::render(QSize size, qreal inset, qreal cornerRadius, qreal blur,
                                 const QColor& color) {
     if (size.isEmpty())
         return {};
@@ -148,7 +150,7 @@ QImage BoxShadowPainter::render(QSize size, qreal inset, qreal cornerRadius, qre
     return result;
 }
 
-QImage BoxShadowPainter::shared(QSize size, qreal inset, qreal cornerRadius, qreal blur, const QColor& color) {
+QImage BoxShadow::shared(QSize size, qreal inset, qreal cornerRadius, qreal blur, const QColor& color) {
     static std::mutex mutex;
     // Costs in bytes; an image larger than the whole cache is rendered and not kept.
     static QCache<ShadowKey, QImage> cache(kSharedCacheBytes);
@@ -164,12 +166,23 @@ QImage BoxShadowPainter::shared(QSize size, qreal inset, qreal cornerRadius, qre
     return image;
 }
 
-void BoxShadowPainter::paint(QPainter* painter) {
+QSGNode* BoxShadow::updatePaintNode(QSGNode* old, UpdatePaintNodeData*) {
+    if (!m_stale && old)
+        return old;
+    m_stale = false;
+    delete old;  // and the texture it owns
     const QSize size(static_cast<int>(std::ceil(width())), static_cast<int>(std::ceil(height())));
-    if (m_cache.size() != size)
-        m_cache = shared(size, m_inset, m_cornerRadius, m_blur, m_color);
-    if (!m_cache.isNull())
-        painter->drawImage(QPointF(0, 0), m_cache);
+    const QImage image = shared(size, m_inset, m_cornerRadius, m_blur, m_color);
+    if (image.isNull())
+        return nullptr;
+    // The texture shares the cached image's pixels (implicit sharing); only a backend
+    // that uploads to the GPU makes a copy, there.
+    QSGImageNode* node = window()->createImageNode();
+    node->setOwnsTexture(true);
+    node->setTexture(window()->createTextureFromImage(image));
+    node->setFiltering(QSGTexture::Linear);
+    node->setRect(QRectF(QPointF(0, 0), QSizeF(size)));
+    return node;
 }
 
 } // namespace kelo::components

@@ -2,16 +2,17 @@
 
 #include <QColor>
 #include <QImage>
-#include <QQuickPaintedItem>
+#include <QQuickItem>
 #include <QtQml/qqmlregistration.h>
 
 namespace kelo::components {
 
-// A blurred rounded rectangle: the shadow of a box. Painted on the CPU, so it looks the
-// same with every scene graph backend (shader effects are missing from the software one).
-// The item covers the shadow's whole extent: the box itself is inset by `inset` on every
-// side.
-class BoxShadowPainter : public QQuickPaintedItem {
+// A blurred rounded rectangle: the shadow of a box. Rendered on the CPU, so it looks the
+// same with every scene graph backend (shader effects are missing from the software one),
+// and drawn as an image node of the shared image: the cards of a list hold one image
+// between them instead of a painted buffer each. The item covers the shadow's whole
+// extent: the box itself is inset by `inset` on every side.
+class BoxShadow : public QQuickItem {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QColor color READ color WRITE setColor NOTIFY changed)
@@ -21,7 +22,7 @@ class BoxShadowPainter : public QQuickPaintedItem {
     Q_PROPERTY(qreal inset READ inset WRITE setInset NOTIFY changed)
 
 public:
-    explicit BoxShadowPainter(QQuickItem* parent = nullptr);
+    explicit BoxShadow(QQuickItem* parent = nullptr);
 
     QColor color() const { return m_color; }
     void setColor(const QColor& color);
@@ -31,8 +32,6 @@ public:
     void setBlur(qreal blur);
     qreal inset() const { return m_inset; }
     void setInset(qreal inset);
-
-    void paint(QPainter* painter) override;
 
     // The shadow image itself, for tests: alpha only, in the colour's hue.
     static QImage render(QSize size, qreal inset, qreal cornerRadius, qreal blur, const QColor& color);
@@ -46,6 +45,9 @@ public:
 signals:
     void changed();
 
+protected:
+    QSGNode* updatePaintNode(QSGNode* old, UpdatePaintNodeData* data) override;
+
 private:
     void invalidate();
 
@@ -53,7 +55,8 @@ private:
     qreal m_cornerRadius = 0;
     qreal m_blur = 6;
     qreal m_inset = 0;
-    QImage m_cache;
+    // The node's image no longer matches the item.
+    bool m_stale = true;
 };
 
 } // namespace kelo::components
