@@ -70,6 +70,7 @@ Rectangle {
                 { tag: "disabled", doubleClickEnabled: true, gesture: "double", enabled: false, clicks: 0, doubleClicks: 0 },
                 { tag: "the accessible press action", doubleClickEnabled: false, gesture: "press action", enabled: true, clicks: 1, doubleClicks: 0 },
                 { tag: "the accessible press action, disabled", doubleClickEnabled: false, gesture: "press action", enabled: false, clicks: 0, doubleClicks: 0 },
+                { tag: "Space once Tab has reached it", doubleClickEnabled: false, gesture: "space", enabled: true, clicks: 1, doubleClicks: 0 },
             ]
         }
 
@@ -84,6 +85,9 @@ Rectangle {
                 mousePress(button, 10, 10)
                 mouseMove(button, 200, 10)
                 mouseRelease(button, 200, 10)
+            } else if (data.gesture === "space") {
+                button.forceActiveFocus(Qt.TabFocusReason)
+                keyClick(Qt.Key_Space)
             } else {
                 button.Accessible.pressAction()
             }

@@ -41,6 +41,15 @@ Item {
     implicitHeight: Math.max(background ? background.implicitHeight : 0,
                              contentItem ? contentItem.implicitHeight + topPadding + bottomPadding : 0)
 
+    // Tab reaches it and Space presses it, as a desktop button; icon buttons opt out.
+    activeFocusOnTab: true
+    Keys.onReleased: event => {
+        if (event.key === Qt.Key_Space && !event.isAutoRepeat) {
+            event.accepted = true
+            clicked()
+        }
+    }
+
     Accessible.role: Accessible.Button
     Accessible.name: text
     Accessible.onPressAction: {

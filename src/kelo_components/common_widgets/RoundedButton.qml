@@ -26,6 +26,7 @@ ButtonBase {
     implicitWidth: size
     implicitHeight: size
     padding: 8
+    activeFocusOnTab: false
     Accessible.name: name
     doubleClickEnabled: true
 

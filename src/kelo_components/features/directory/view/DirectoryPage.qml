@@ -127,6 +127,7 @@ Rectangle {
             implicitWidth: 48
             implicitHeight: 48
             padding: 12
+            activeFocusOnTab: false
             Accessible.name: "Back"
             contentItem: Image {
                 source: Theme.tinted("white", "assets/icon_arrow_back.svg")

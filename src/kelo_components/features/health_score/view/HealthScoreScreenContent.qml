@@ -150,6 +150,7 @@ StackScaffold {
                     height: 40
                     leftPadding: 12
                     rightPadding: 8
+                    activeFocusOnTab: false
                     text: root.healthScoreState.toggleText ?? ""
 
                     contentItem: Row {
