@@ -61,5 +61,24 @@ Item {
             tryCompare(image, "status", Image.Ready)
             verify(!visibleText(image, "No image found"))
         }
+
+        // The picture (400 x 400) is decoded at the size that covers the box (100 x 50), the
+        // least from which either fill mode draws it sharp.
+        function test_the_picture_is_decoded_at_the_size_drawn_data() {
+            return [
+                { tag: "fit", fit: Image.PreserveAspectFit, decoded: Qt.size(100, 100) },
+                { tag: "cover", fit: Image.PreserveAspectCrop, decoded: Qt.size(100, 100) },
+            ]
+        }
+
+        function test_the_picture_is_decoded_at_the_size_drawn(data) {
+            const image = createTemporaryObject(cachedImage, root, {
+                width: 100, height: 50, fit: data.fit, imageUrl: "qrc:/assets/assessments_thumbnail.png" })
+            tryCompare(image, "status", Image.Ready)
+            let picture = null
+            for (let i = 0; i < image.children.length; ++i)
+                picture = picture ?? image.children[i].item ?? null
+            compare(Qt.size(picture.implicitWidth, picture.implicitHeight), data.decoded)
+        }
     }
 }

@@ -25,6 +25,10 @@ Item {
         active: root.imageUrl.length > 0
         sourceComponent: Image {
             source: root.imageUrl
+            // Decoded at the size that covers the box (with either fill mode), not at the
+            // picture's own: a large photo in a small tile would hold its full-size pixels.
+            sourceSize: Qt.size(Math.ceil(root.width * Screen.devicePixelRatio),
+                                Math.ceil(root.height * Screen.devicePixelRatio))
             fillMode: root.fit
             asynchronous: true
             cache: true
