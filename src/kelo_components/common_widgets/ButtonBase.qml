@@ -6,10 +6,11 @@ import QtQuick
 // first screen with one of its buttons paid about 20 ms and 4 MiB for loading it.
 //
 //     ButtonBase {
+//         id: go
 //         text: "Go"
 //         padding: 12
-//         contentItem: Text { text: parent.text }
-//         background: Rectangle { opacity: parent.down ? 0.2 : 0 }
+//         contentItem: Text { text: go.text }
+//         background: Rectangle { opacity: go.down ? 0.2 : 0 }
 //         onClicked: ...
 //     }
 Item {
