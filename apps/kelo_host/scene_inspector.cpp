@@ -13,7 +13,9 @@ namespace kelo::host {
 namespace {
 
 bool isTextItem(const QQuickItem& item) {
-    return item.inherits("QQuickText") || item.inherits("QQuickTextInput") || item.inherits("QQuickTextEdit");
+    // The launch screen's texts are part of its pictures (kelo::shell::DrawnText).
+    return item.inherits("QQuickText") || item.inherits("QQuickTextInput") ||
+           item.inherits("QQuickTextEdit") || item.inherits("kelo::shell::DrawnText");
 }
 
 // Children in the order they are painted: by z, then by declaration.

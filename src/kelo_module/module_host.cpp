@@ -2,7 +2,6 @@
 
 #include "kelo_components/services/method_channel_service.h"
 #include "kelo_components/services/platform_providers.h"
-#include "kelo_components/view_model/module_context.h"
 #include "kelo_module/module_runtime.h"
 #include "kelo_module/my_app.h"
 #include "platform/manual_clock.h"
@@ -76,8 +75,7 @@ std::vector<std::string> ModuleHost::routeNames() const {
 }
 
 void ModuleHost::handleBack() {
-    if (auto* context = components::ModuleContext::ofEngine(&m_runtime->engine()))
-        context->handleBack();
+    m_runtime->handleBack();
 }
 
 bool ModuleHost::advanceTime(std::int64_t ms) {

@@ -1,13 +1,15 @@
 #include "kelo_module/module_runtime.h"
 
-#include "kelo_components/common_widgets/network_image_cache.h"
 #include "kelo_components/common_widgets/asset_image_providers.h"
+#include "kelo_components/common_widgets/network_image_cache.h"
+#include "kelo_components/persistence/module_keys.h"
 #include "kelo_components/services/api_providers.h"
 #include "kelo_components/services/media_providers.h"
 #include "kelo_components/services/method_channel_service.h"
 #include "kelo_components/services/platform_providers.h"
 #include "kelo_components/theme/module_fonts.h"
 #include "kelo_components/view_model/module_context.h"
+#include "kelo_module/launch_splash.h"
 #include "kelo_module/my_app.h"
 #include "platform/qt/lazy_media_backend.h"
 #include "platform/qt/qt_clock.h"
@@ -21,6 +23,7 @@
 #include <QStandardPaths>
 #include <QtQml/QQmlExtensionPlugin>
 #include <stdexcept>
+#include <utility>
 
 Q_IMPORT_QML_PLUGIN(Kelo_ComponentsPlugin)
 
@@ -110,8 +113,39 @@ ModuleRuntime::ModuleRuntime(RuntimeOptions options) {
     // 5. The channel endpoint, before any screen: a configuration sent right away is kept.
     m_container->read(components::invokeMethodChannelProvider);
 
-    // 6. The app root, bound to the container. The splash draws with one font face; the
-    // others are registered when the first other screen is made (ModuleContext).
+    // 6. The app root, bound to the container, in the module's window. Until the host
+    // configures the module the window holds the launch screen alone.
+    m_app = std::make_unique<MyApp>(*m_container, nullptr);
+    m_window = std::make_unique<QQuickWindow>();
+    m_window->setTitle(MyApp::title());
+    m_window->setColor(Qt::white);
+    m_window->resize(options.windowSize);
+    m_launchSplash = new LaunchSplash(m_window->contentItem());
+    QObject::connect(m_launchSplash, &LaunchSplash::backRequested, m_window.get(), [this] { handleBack(); });
+    // The launch screen stands for the splash page in the default theme; anything else to
+    // show needs the screens: a configuration, or a route pushed onto the first stack.
+    m_firstConfiguration = m_container->listen(components::moduleKeysManagerProvider,
+                                               [this](const components::ModuleKeys&) { loadScreens(); });
+    m_firstRoutePushed = QObject::connect(m_app->navigator(), &components::Navigator::stackChanged,
+                                          m_window.get(), [this] { loadScreens(); });
+    if (m_hostPlatform)
+        m_hostPlatform->setWindow(m_window.get());
+    if (options.showWindow)
+        m_window->show();
+}
+
+QQmlEngine& ModuleRuntime::engine() {
+    loadScreens();
+    return *m_engine;
+}
+
+void ModuleRuntime::loadScreens() {
+    if (m_engine)
+        return;
+    m_firstConfiguration.cancel();
+    QObject::disconnect(m_firstRoutePushed);
+    // The launch screen draws with no font; the screens' first face sets up the font
+    // database, and the other faces come with the first screen but the splash (ModuleContext).
     components::registerStartupFont();
     m_engine = std::make_unique<QQmlEngine>();
     m_engine->addImportPath(QStringLiteral("qrc:/"));
@@ -119,27 +153,41 @@ ModuleRuntime::ModuleRuntime(RuntimeOptions options) {
     components::installAssetImageProviders(*m_engine);
     components::installNetworkImageCache(*m_engine);
     auto* context = components::ModuleContext::install(*m_engine, *m_container);
-    m_app = std::make_unique<MyApp>(*m_container, context);
+    m_app->setContext(context);
 
-    // The window is a file of Kelo.Components, so that it too is compiled ahead of time.
-    QQmlComponent root(m_engine.get(), QUrl(QStringLiteral("qrc:/Kelo/Components/navigation/ModuleWindow.qml")));
-    QObject* created = root.createWithInitialProperties(
+    // A file of Kelo.Components, so that it too is compiled ahead of time.
+    QQmlComponent component(m_engine.get(),
+                            QUrl(QStringLiteral("qrc:/Kelo/Components/navigation/ModuleRoot.qml")));
+    QObject* created = component.createWithInitialProperties(
         {{QStringLiteral("app"), QVariant::fromValue<QObject*>(m_app.get())}});
-    m_window.reset(qobject_cast<QQuickWindow*>(created));
-    if (!m_window) {
+    auto* root = qobject_cast<QQuickItem*>(created);
+    if (!root) {
         delete created;
-        throw std::runtime_error("the app root did not load: " + root.errorString().toStdString());
+        throw std::runtime_error("the app root did not load: " + component.errorString().toStdString());
     }
-    m_window->resize(options.windowSize);
-    if (m_hostPlatform)
-        m_hostPlatform->setWindow(m_window.get());
-    if (options.showWindow)
-        m_window->show();
+    // Goes with the window, before the engine. The window belongs to the engine's context,
+    // as a window made in QML would, so that what holds the window finds the module.
+    QQmlEngine::setContextForObject(m_window.get(), m_engine->rootContext());
+    root->setParent(m_window->contentItem());
+    root->setParentItem(m_window->contentItem());
+    delete std::exchange(m_launchSplash, nullptr);
+}
+
+void ModuleRuntime::handleBack() {
+    if (m_engine) {
+        if (auto* context = components::ModuleContext::ofEngine(m_engine.get())) {
+            context->handleBack();
+            return;
+        }
+    }
+    // Only the launch screen is up, and no screen has a back action of its own yet.
+    components::closePage(m_app->navigator(), m_container.get(), {});
 }
 
 ModuleRuntime::~ModuleRuntime() {
     // Screens first (their view models listen to the container), then the root, then the
     // engine's singletons, and the container last.
+    m_firstConfiguration.cancel();
     m_window.reset();
     m_app.reset();
     // Screens popped just before are only scheduled for deletion; they must go while the

@@ -5,6 +5,7 @@
 #include "platform/qt/qt_http_client.h"
 #include "reactive/reactive.h"
 
+#include <QMetaObject>
 #include <QSize>
 #include <memory>
 #include <vector>
@@ -18,6 +19,7 @@ class ModuleContext;
 
 namespace kelo::shell {
 
+class LaunchSplash;
 class MyApp;
 
 struct RuntimeOptions {
@@ -34,6 +36,10 @@ struct RuntimeOptions {
 
 // One running module: the entry point's steps in their order, and everything they made.
 // Needs a QGuiApplication on this thread.
+//
+// Start-up shows the launch screen only. The QML engine and the screens are made with the
+// host's first configuration (or when something asks for the engine): a module that is
+// opened pays at once for its first frame alone.
 class ModuleRuntime {
 public:
     explicit ModuleRuntime(RuntimeOptions options = {});
@@ -47,10 +53,16 @@ public:
     HostAppPlatform* hostPlatform() { return m_hostPlatform.get(); }
     platform::AppLifecycle& lifecycle() { return *m_lifecycle; }
     MyApp& app() { return *m_app; }
-    QQmlEngine& engine() { return *m_engine; }
+    // Makes the screens when they are not made yet.
+    QQmlEngine& engine();
     QQuickWindow* window() { return m_window.get(); }
+    bool screensLoaded() const { return m_engine != nullptr; }
+    // The platform back action: what the top screen's back control does, or a pop, or leaving.
+    void handleBack();
 
 private:
+    void loadScreens();
+
     std::shared_ptr<platform::AppPlatform> m_platform;
     std::shared_ptr<HostAppPlatform> m_hostPlatform;
     std::shared_ptr<HostMethodChannel> m_channel;
@@ -60,6 +72,9 @@ private:
     std::unique_ptr<QQmlEngine> m_engine;
     std::unique_ptr<MyApp> m_app;
     std::unique_ptr<QQuickWindow> m_window;
+    LaunchSplash* m_launchSplash = nullptr;
+    reactive::Subscription m_firstConfiguration;
+    QMetaObject::Connection m_firstRoutePushed;
 };
 
 } // namespace kelo::shell

@@ -24,6 +24,12 @@ MyApp::~MyApp() {
         m_context->setNavigator(nullptr);
 }
 
+void MyApp::setContext(components::ModuleContext* context) {
+    m_context = context;
+    if (m_context)
+        m_context->setNavigator(m_navigator);
+}
+
 void MyApp::rebuild(const std::string& startingPage) {
     const ModuleKeys keys = m_container.read(components::moduleKeysManagerProvider);
     QPointer<components::Navigator> previous = m_navigator;

@@ -28,6 +28,9 @@ public:
     MyApp(reactive::Container& container, components::ModuleContext* context, QObject* parent = nullptr);
     ~MyApp() override;
 
+    // The screens' context, from when the screens are made.
+    void setContext(components::ModuleContext* context);
+
     QString identityKey() const { return m_identityKey; }
     components::Navigator* navigator() const { return m_navigator; }
     static QString title() { return QStringLiteral("KELO SDK Module"); }

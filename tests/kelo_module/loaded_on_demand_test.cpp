@@ -24,6 +24,7 @@ TEST(MediaOnDemandTest, TheMediaStackIsLoadedByTheFirstPlayerAndNotBefore) {
     if (mapped("libQt6Multimedia.so"))
         GTEST_SKIP() << "an earlier test of this process has played media";
     ModuleHost host({.showWindow = false});
+    host.deliverMethodCall("getResult", R"({"startingPage":"splash-page"})", {});
     const auto* context = components::ModuleContext::of(host.window());
     const auto videoPlayers = context->container()->read(components::videoPlayerFactoryProvider);
     const auto audioPlayers = context->container()->read(components::audioPlayerFactoryProvider);
@@ -43,6 +44,7 @@ TEST(ControlsOnDemandTest, TheModulesButtonsLeaveQtQuickControlsUnloaded) {
     if (mapped("libQt6QuickTemplates2.so"))
         GTEST_SKIP() << "an earlier test of this process has loaded Qt Quick Controls";
     ModuleHost host({.showWindow = false});
+    host.deliverMethodCall("getResult", R"({"startingPage":"splash-page"})", {});
     QQmlComponent buttons(qmlEngine(host.window()));
     buttons.setData(R"(import QtQuick
 import Kelo.Components

@@ -23,9 +23,15 @@ void runEventLoopFor(int ms) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
 }
 
+// The module's screens, made as the host's first configuration makes them.
+components::ModuleContext* screens(ModuleHost& host) {
+    host.deliverMethodCall("getResult", R"({"startingPage":"splash-page"})", {});
+    return components::ModuleContext::of(host.window());
+}
+
 // The clock the module's screens read.
 std::shared_ptr<platform::Clock> moduleClock(ModuleHost& host) {
-    const auto* context = components::ModuleContext::of(host.window());
+    const auto* context = screens(host);
     return context->container()->read(components::clockProvider);
 }
 
@@ -51,7 +57,7 @@ TEST(ModuleHostTimeTest, WithVirtualTimeTheModulesTimersRunOnAdvanceTimeAlone) {
 
 TEST(ModuleContextTest, ScreenComponentMakesOnlyTheModulesTypesByName) {
     ModuleHost host({.showWindow = false});
-    auto* context = components::ModuleContext::of(host.window());
+    auto* context = screens(host);
     EXPECT_NE(context->screenComponent(QStringLiteral("RoutePlaceholderPage")), nullptr);
     for (const char* name : {"", "routePlaceholderPage", "RoutePlaceholderPage.qml", "../RoutePlaceholderPage",
                              "Route PlaceholderPage", "9Page", "Seite\u00c4", "NoSuchPage"}) {

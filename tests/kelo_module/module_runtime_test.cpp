@@ -4,17 +4,20 @@
 #include "kelo_components/services/platform_providers.h"
 #include "kelo_components/view_model/module_context.h"
 #include "kelo_module/eventually.h"
-#include "kelo_module/unbuilt_route.h"
 #include "kelo_module/module_runtime.h"
 #include "kelo_module/my_app.h"
+#include "kelo_module/unbuilt_route.h"
 #include "scene_inspector.h"
 #include "support/fake_http_client.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QImage>
 #include <QPointer>
+#include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace kelo::shell {
@@ -94,6 +97,75 @@ TEST_F(ModuleRuntimeTest, TheSplashShowsUntilTheHostConfiguresTheModule) {
     })) << texts(*runtime).join("|").toStdString();
 }
 
+// The part of a picture that is not white: the box round it and its darkness.
+struct Ink {
+    QRect box;
+    double darkness = 0;
+};
+
+Ink inkOf(const QImage& picture, const QRect& area) {
+    Ink ink;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QColor pixel = picture.pixelColor(x, y);
+            const int dark = 255 * 3 - pixel.red() - pixel.green() - pixel.blue();
+            if (dark > 24) {
+                ink.box |= QRect(x, y, 1, 1);
+                ink.darkness += dark;
+            }
+        }
+    }
+    return ink;
+}
+
+// Start-up draws the splash page without the QML engine or a font, and the page the
+// screens then show in its place looks the same.
+TEST_F(ModuleRuntimeTest, TheLaunchScreenLooksLikeTheSplashPageItStandsFor) {
+    auto runtime = start();
+    ASSERT_TRUE(eventually([&] { return texts(*runtime) == QStringList{"Powered by"}; }));
+    EXPECT_FALSE(runtime->screensLoaded());
+    EXPECT_EQ(qmlEngine(runtime->window()), nullptr);
+    const QImage launch = runtime->window()->grabWindow();
+
+    getResult(*runtime, {{"startingPage", "splash-page"}});
+    EXPECT_TRUE(runtime->screensLoaded());
+    ASSERT_TRUE(eventually([&] { return topScreen(*runtime, "SplashPage") != nullptr; }));
+    ASSERT_TRUE(eventually([&] { return texts(*runtime) == QStringList{"Powered by"}; }));
+    const QImage page = runtime->window()->grabWindow();
+
+    ASSERT_EQ(launch.size(), page.size());
+    const QRect footer(0, launch.height() - 60, launch.width(), 60);
+    const Ink launchFooter = inkOf(launch, footer);
+    const Ink pageFooter = inkOf(page, footer);
+    ASSERT_FALSE(pageFooter.box.isEmpty());
+    // Text drawn by a painter and by the scene graph differ in their anti-aliasing only.
+    for (const auto& [launchEdge, pageEdge] : {std::pair{launchFooter.box.left(), pageFooter.box.left()},
+                                               {launchFooter.box.right(), pageFooter.box.right()},
+                                               {launchFooter.box.top(), pageFooter.box.top()},
+                                               {launchFooter.box.bottom(), pageFooter.box.bottom()}})
+        EXPECT_NEAR(launchEdge, pageEdge, 1);
+    EXPECT_NEAR(launchFooter.darkness / pageFooter.darkness, 1.0, 0.1);
+
+    // Both spinners' dots lie on one ring round the middle, 80 across, dots 12 wide.
+    for (const QImage* picture : {&launch, &page}) {
+        const QPointF centre(picture->width() / 2.0, picture->height() / 2.0);
+        const QRect middle = QRectF(centre - QPointF(60, 60), QSizeF(120, 120)).toRect();
+        int inked = 0;
+        int offRing = 0;
+        for (int y = middle.top(); y <= middle.bottom(); ++y) {
+            for (int x = middle.left(); x <= middle.right(); ++x) {
+                if (!inkOf(*picture, QRect(x, y, 1, 1)).box.isEmpty()) {
+                    ++inked;
+                    const double distance = std::hypot(x + 0.5 - centre.x(), y + 0.5 - centre.y());
+                    offRing += distance < 27 || distance > 41;
+                }
+            }
+        }
+        EXPECT_GT(inked, 200);
+        EXPECT_EQ(offRing, 0);
+    }
+}
+
 TEST_F(ModuleRuntimeTest, ScreensNotBuiltYetShowAPlaceholderNamingTheRoute) {
     auto runtime = start();
     getResult(*runtime, {{"startingPage", "directory"}});
@@ -101,8 +173,7 @@ TEST_F(ModuleRuntimeTest, ScreensNotBuiltYetShowAPlaceholderNamingTheRoute) {
 
     runtime->app().navigator()->push(testing_support::unbuiltRoute());
     EXPECT_TRUE(eventually([&] {
-        return texts(*runtime).contains("not-built-yet") &&
-               !texts(*runtime).contains("Test your moves");
+        return texts(*runtime).contains("not-built-yet") && !texts(*runtime).contains("Test your moves");
     })) << "the page below is covered";
 }
 

@@ -80,7 +80,9 @@ QVariantMap colorsMap(const ColorTheme& theme) {
     return map;
 }
 
-QFont font(const TextStyle& style) {
+} // namespace
+
+QFont toQFont(const TextStyle& style) {
     QFont result;
     result.setFamilies({QString::fromStdString(style.family)});
     result.setPixelSize(style.size ? qMax(1, qRound(*style.size)) : kDefaultTextSize);
@@ -88,16 +90,18 @@ QFont font(const TextStyle& style) {
     return result;
 }
 
+namespace {
+
 QVariantMap textMap(const TextTheme& theme) {
     return {
-        {"displayLarge", font(theme.displayLarge)},     {"displayMedium", font(theme.displayMedium)},
-        {"displaySmall", font(theme.displaySmall)},     {"headlineLarge", font(theme.headlineLarge)},
-        {"headlineMedium", font(theme.headlineMedium)}, {"headlineSmall", font(theme.headlineSmall)},
-        {"titleLarge", font(theme.titleLarge)},         {"titleMedium", font(theme.titleMedium)},
-        {"titleSmall", font(theme.titleSmall)},         {"bodyLarge", font(theme.bodyLarge)},
-        {"bodyMedium", font(theme.bodyMedium)},         {"bodySmall", font(theme.bodySmall)},
-        {"labelLarge", font(theme.labelLarge)},         {"labelMedium", font(theme.labelMedium)},
-        {"labelSmall", font(theme.labelSmall)},
+        {"displayLarge", toQFont(theme.displayLarge)},     {"displayMedium", toQFont(theme.displayMedium)},
+        {"displaySmall", toQFont(theme.displaySmall)},     {"headlineLarge", toQFont(theme.headlineLarge)},
+        {"headlineMedium", toQFont(theme.headlineMedium)}, {"headlineSmall", toQFont(theme.headlineSmall)},
+        {"titleLarge", toQFont(theme.titleLarge)},         {"titleMedium", toQFont(theme.titleMedium)},
+        {"titleSmall", toQFont(theme.titleSmall)},         {"bodyLarge", toQFont(theme.bodyLarge)},
+        {"bodyMedium", toQFont(theme.bodyMedium)},         {"bodySmall", toQFont(theme.bodySmall)},
+        {"labelLarge", toQFont(theme.labelLarge)},         {"labelMedium", toQFont(theme.labelMedium)},
+        {"labelSmall", toQFont(theme.labelSmall)},
     };
 }
 
@@ -163,7 +167,7 @@ void QmlTheme::apply(const ColorTheme& colors, const TextTheme& text, const Modu
     const QColor primary = primaryOf(keys);
     const bool transparentBar = keys.isAppBarTransparent.value_or(false);
 
-    QFont appBarFont = font(text.labelMedium);
+    QFont appBarFont = toQFont(text.labelMedium);
     appBarFont.setFamilies({QString::fromStdString(keys.fontFamily)});
     const QVariantMap appBarMap{
         {"background", transparentBar ? QColor(Qt::transparent) : primary},

@@ -3,6 +3,7 @@
 #include "kelo_components/view_model/provider_watcher.h"
 
 #include <QColor>
+#include <QFont>
 #include <QObject>
 #include <QUrl>
 #include <QVariantMap>
@@ -15,7 +16,11 @@ namespace kelo::components {
 
 struct ColorTheme;
 struct ModuleKeys;
+struct TextStyle;
 struct TextTheme;
+
+// The font a text style draws with.
+QFont toQFont(const TextStyle& style);
 
 // The host's theme for QML, as the singleton Theme. Backed by the colour theme, the text
 // theme and the module keys' primary colour, app bar flag and font family: a new host

@@ -1,24 +1,30 @@
 import QtQuick
 import Kelo.Components
 
-// The module's window: one route stack, re-made with every new starting page.
-Window {
-    id: window
+// The module's screens, in the module's window: one route stack, re-made with every new
+// starting page.
+Item {
+    id: root
 
     required property QtObject app
 
-    title: app.title
-    color: Theme.background
+    anchors.fill: parent
+
+    Binding {
+        target: root.Window.window
+        property: "color"
+        value: Theme.background
+    }
 
     Binding {
         target: KeloModule
         property: "screenHeight"
-        value: window.height
+        value: root.height
     }
 
     RouteStack {
         anchors.fill: parent
-        navigator: window.app.navigator
+        navigator: root.app.navigator
     }
 
     // The platform back action for keyboards and remote controls, whatever has the focus.
