@@ -14,9 +14,11 @@ peak resident memory of the whole process (ru_maxrss from wait4). Printed: media
 module's ratio to each floor.
 
 Then, against a sandbox started on a free port, the time from the host's "getResult"
-(starting page "assessments") to the first list drawn: kelo_host --automation is asked
-for its visible texts until a title of the list shows (each ask takes about a
-millisecond, so that is the resolution).
+(starting page "assessments"), sent as soon as the first frame is drawn, to the first
+list drawn: kelo_host --automation is asked for its visible texts until a title of the
+list shows (each ask takes about a millisecond, so that is the resolution). Also printed:
+the time from the process's start to that list, which is what the user waits for when
+the host opens the module on the list.
 
     bench/startup.py --build build-bench
 """
@@ -67,15 +69,18 @@ def forget_file_cache(path):
 
 
 def first_list(host_binary, sandbox, run):
+    """Milliseconds from "getResult" to the list shown, and from the process's start."""
+    payload = sandbox.payload("assessments", user_id=f"startup-{run}")
+    launched = time.monotonic()
     with AutomationHost([host_binary, "--offscreen"], default_timeout=30) as host:
         host.wait_event("first-frame")
-        payload = sandbox.payload("assessments", user_id=f"startup-{run}")
         started = time.monotonic()
         host.get_result(payload)
         while FIRST_LIST_TITLE not in host.texts():
             if time.monotonic() - started > 20:
                 sys.exit("the assessments list never showed")
-        return (time.monotonic() - started) * 1000.0
+        shown = time.monotonic()
+        return (shown - started) * 1000.0, (shown - launched) * 1000.0
 
 
 def main():
@@ -118,9 +123,10 @@ def main():
     with Sandbox(os.path.join(args.build, "apps/kelo_sandbox/kelo_sandbox")) as sandbox:
         host = os.path.join(args.build, "apps/kelo_host/kelo_host")
         first_list(host, sandbox, "warm")
-        times = [first_list(host, sandbox, run) for run in range(args.runs)]
-    print(f"getResult to the assessments list: median {statistics.median(times):.1f} ms, "
-          f"min {min(times):.1f} ms, max {max(times):.1f} ms")
+        runs = [first_list(host, sandbox, run) for run in range(args.runs)]
+    for label, times in (("getResult", [run[0] for run in runs]), ("process start", [run[1] for run in runs])):
+        print(f"{label} to the assessments list: median {statistics.median(times):.1f} ms, "
+              f"min {min(times):.1f} ms, max {max(times):.1f} ms")
 
 
 if __name__ == "__main__":

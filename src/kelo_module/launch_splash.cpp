@@ -2,6 +2,7 @@
 
 #include "kelo_module/launch_art/footer_art.h"
 
+#include <QFile>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QQuickWindow>
@@ -13,6 +14,7 @@
 #include <array>
 #include <cmath>
 #include <memory>
+#include <optional>
 
 namespace kelo::shell {
 
@@ -84,11 +86,14 @@ void LaunchSplash::loadFooter(qreal devicePixelRatio) {
     const int scale = std::clamp(static_cast<int>(std::ceil(devicePixelRatio)), 1, 3);
     if (scale == m_footerScale)
         return;
-    // Named as PNG: the image reader then asks no plugin what the file is.
-    m_footer = QImage(QStringLiteral(":/kelo/launch/powered_by@%1x.png").arg(scale), "PNG");
-    m_footer.setDevicePixelRatio(scale);
+    QFile file(QStringLiteral(":/kelo/launch/powered_by@%1x.rgba").arg(scale));
+    std::optional<launch_art::FooterArt> art;
+    if (file.open(QIODevice::ReadOnly))
+        art = launch_art::read(file);
+    // Built into the library: missing only from a broken build, which shows no footer.
+    m_footer = art ? art->pixels : QImage();
+    m_textWidth = art ? art->textWidth : 0;
     m_footerScale = scale;
-    m_textWidth = m_footer.text(QString::fromLatin1(launch_art::kTextWidthKey)).toDouble();
     const QPointF origin = footerOrigin();
     m_label->setPosition(origin);
     m_label->setSize(QSizeF(m_textWidth, launch_art::kRowHeight));
@@ -138,7 +143,7 @@ void LaunchSplash::keyPressEvent(QKeyEvent* event) {
 
 QSGNode* LaunchSplash::updatePaintNode(QSGNode* old, UpdatePaintNodeData*) {
     QQuickWindow* shownIn = window();
-    if (!shownIn || m_footer.isNull()) {
+    if (!shownIn) {
         delete old;
         return nullptr;
     }
@@ -150,7 +155,6 @@ QSGNode* LaunchSplash::updatePaintNode(QSGNode* old, UpdatePaintNodeData*) {
         node->scale = ratio;
         node->dotTexture.reset(shownIn->createTextureFromImage(dotImage(ratio)));
         node->dotTexture->setFiltering(QSGTexture::Linear);
-        node->footerTexture.reset(shownIn->createTextureFromImage(m_footer));
         for (auto& dot : node->dots) {
             dot = new QSGOpacityNode;
             QSGImageNode* image = shownIn->createImageNode();
@@ -159,9 +163,12 @@ QSGNode* LaunchSplash::updatePaintNode(QSGNode* old, UpdatePaintNodeData*) {
             dot->appendChildNode(image);
             node->appendChildNode(dot);
         }
-        node->footer = shownIn->createImageNode();
-        node->footer->setTexture(node->footerTexture.get());
-        node->appendChildNode(node->footer);
+        if (!m_footer.isNull()) {
+            node->footerTexture.reset(shownIn->createTextureFromImage(m_footer));
+            node->footer = shownIn->createImageNode();
+            node->footer->setTexture(node->footerTexture.get());
+            node->appendChildNode(node->footer);
+        }
     }
 
     // As LoadingFadingCircle: dot i, a twelfth of a turn after dot i - 1, at its brightest
@@ -177,7 +184,8 @@ QSGNode* LaunchSplash::updatePaintNode(QSGNode* old, UpdatePaintNodeData*) {
         auto* image = static_cast<QSGImageNode*>(dot->firstChild());
         image->setRect(QRectF(dotCentre - QPointF(kDotSize / 2, kDotSize / 2), QSizeF(kDotSize, kDotSize)));
     }
-    node->footer->setRect(QRectF(footerOrigin(), m_footer.deviceIndependentSize()));
+    if (node->footer)
+        node->footer->setRect(QRectF(footerOrigin(), m_footer.deviceIndependentSize()));
     return node;
 }
 

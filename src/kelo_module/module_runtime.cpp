@@ -120,6 +120,9 @@ ModuleRuntime::ModuleRuntime(RuntimeOptions options) {
     m_window->setTitle(MyApp::title());
     m_window->setColor(Qt::white);
     m_window->resize(options.windowSize);
+    // The window sizes its content when it is first exposed; the launch screen is laid out
+    // for that size already.
+    m_window->contentItem()->setSize(options.windowSize);
     m_launchSplash = new LaunchSplash(m_window->contentItem());
     QObject::connect(m_launchSplash, &LaunchSplash::backRequested, m_window.get(), [this] { handleBack(); });
     // The launch screen stands for the splash page in the default theme; anything else to

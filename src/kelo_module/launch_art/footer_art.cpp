@@ -5,8 +5,7 @@
 //
 //     kelo_footer_art <kelo_logo_small.png> <output folder>
 //
-// writes powered_by@1x.png, @2x and @3x; each holds the width of the text, in logical
-// units, as its text "kelo-text-width" (LaunchSplash reads it).
+// writes powered_by@1x.rgba, @2x and @3x (launch_art::write).
 #include "kelo_module/launch_art/footer_art.h"
 
 #include "kelo_components/theme/color_theme.h"
@@ -15,6 +14,7 @@
 #include "kelo_components/theme/text_theme.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QImage>
@@ -64,12 +64,12 @@ int main(int argc, char** argv) {
         painter.drawImage(QRectF(textWidth + kGap, 0, logoWidth, kRowHeight), logo);
         painter.end();
 
-        art.setText(QString::fromLatin1(kTextWidthKey), QString::number(textWidth, 'f', 3));
-        const QString path = output.filePath(QStringLiteral("powered_by@%1x.png").arg(scale));
-        if (!art.save(path, "PNG")) {
-            std::fprintf(stderr, "kelo_footer_art: cannot write %s\n", qPrintable(path));
+        QFile file(output.filePath(QStringLiteral("powered_by@%1x.rgba").arg(scale)));
+        if (!file.open(QIODevice::WriteOnly)) {
+            std::fprintf(stderr, "kelo_footer_art: cannot write %s\n", qPrintable(file.fileName()));
             return 1;
         }
+        write(FooterArt{art, textWidth}, file);
     }
     return 0;
 }
