@@ -17,6 +17,7 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QTest>
 #include <cmath>
 #include <gtest/gtest.h>
 
@@ -222,6 +223,26 @@ TEST_F(ModuleRuntimeTest, TheCloseControlReportsUsageAndClosesTheWindow) {
         (std::vector<std::string>{
             R"(receiveResult {"assessmentsStarted":0,"assessmentsSubmitted":0,"exercisesViewed":0,"workoutsStarted":0,"workoutsCompleted":0})"}));
     EXPECT_FALSE(runtime->window()->isVisible());
+}
+
+// Before any configuration the back action leaves the module, as on the splash page, and
+// needs no screen for it.
+TEST_F(ModuleRuntimeTest, TheBackKeysOnTheLaunchScreenLeaveTheModule) {
+    for (const Qt::Key key : {Qt::Key_Escape, Qt::Key_Back}) {
+        SCOPED_TRACE(key);
+        auto runtime = start();
+        std::vector<std::string> outbound;
+        runtime->channel().setOutboundHandler(
+            [&](const std::string& method, const std::string&) { outbound.push_back(method); });
+        bool closed = false;
+        runtime->hostPlatform()->setCloseHandler([&] { closed = true; });
+        runtime->window()->requestActivate();
+        ASSERT_TRUE(eventually([&] { return runtime->window()->isActive(); }));
+        QTest::keyClick(runtime->window(), key);
+        ASSERT_TRUE(eventually([&] { return closed; }));
+        EXPECT_EQ(outbound, std::vector<std::string>{"receiveResult"});
+        EXPECT_FALSE(runtime->screensLoaded());
+    }
 }
 
 TEST_F(ModuleRuntimeTest, DialogsAreDrawnOverThePageBelow) {
