@@ -9,8 +9,8 @@ namespace kelo::components {
 // uncompressed for this), so no copy of the file is kept on the heap.
 void registerModuleFonts();
 
-// Only the face the splash draws with (Montserrat Regular), so start-up does not parse
-// the others: they are registered when the first other screen is made.
+// Only the face the splash page draws with (Montserrat Regular), so that making the
+// screens parses no other: they are registered when the first other screen is made.
 void registerStartupFont();
 
 } // namespace kelo::components
