@@ -173,7 +173,10 @@ void ModuleRuntime::loadScreens() {
     QQmlEngine::setContextForObject(m_window.get(), m_engine->rootContext());
     root->setParent(m_window->contentItem());
     root->setParentItem(m_window->contentItem());
-    delete std::exchange(m_launchSplash, nullptr);
+    // Later: the screens may be made from within one of its own events.
+    LaunchSplash* launchSplash = std::exchange(m_launchSplash, nullptr);
+    launchSplash->setVisible(false);
+    launchSplash->deleteLater();
 }
 
 void ModuleRuntime::handleBack() {
