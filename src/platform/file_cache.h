@@ -20,8 +20,9 @@ struct CachedFile {
 std::string toString(const CachedFile& file);
 
 // A download the cache refused or could not complete: an address that is not http(s), an
-// answer other than 200, no answer at all, a file bigger than the whole cache, or a cache
-// directory that cannot be written. The text never repeats the address, which may carry
+// answer other than 200, no answer at all, an answer that is not a whole media file (a sign-in
+// page, an empty or cut-short body), a file bigger than the whole cache, or a cache directory
+// or disk that cannot take it. The text never repeats the address, which may carry
 // credentials or tokens.
 class FileCacheError : public std::runtime_error {
 public:
@@ -42,6 +43,11 @@ public:
     // same URL while it downloads share that one download and its outcome. Throws
     // FileCacheError; a failed download leaves nothing behind.
     virtual QCoro::Task<CachedFile> getFile(std::string url) = 0;
+
+    // Drops the stored copy of url, if any, so that the next getFile fetches it again: for a
+    // copy that turns out not to play. A download of url already under way is not disturbed
+    // and may still store its result.
+    virtual void evict(const std::string& url) = 0;
 };
 
 } // namespace kelo::platform

@@ -31,7 +31,9 @@ void settle() {
 class AssessmentVideoSliderTest : public ::testing::Test {
 protected:
     AssessmentVideoSliderTest() {
-        http->respond("GET", clip.toStdString(), HttpResponse{200, {}, "clip bytes"});
+        http->respond(
+            "GET", clip.toStdString(),
+            HttpResponse{200, {{"Content-Type", "video/mp4"}, {"Content-Length", "10"}}, "clip bytes"});
     }
 
     std::unique_ptr<VideoSliderValuesModel> show() {

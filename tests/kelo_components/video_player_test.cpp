@@ -60,12 +60,17 @@ public:
         throw kelo::platform::FileCacheError("unreadable");
         co_return CachedFile{};
     }
+    void evict(const std::string&) override {}
 };
 
 // The real file cache over a fake network, and fake players.
 class VideoPlayerTest : public ::testing::Test {
 protected:
-    VideoPlayerTest() { http->respond("GET", clip, HttpResponse{200, {}, "clip bytes"}); }
+    VideoPlayerTest() {
+        http->respond(
+            "GET", clip,
+            HttpResponse{200, {{"Content-Type", "video/mp4"}, {"Content-Length", "10"}}, "clip bytes"});
+    }
 
     std::shared_ptr<FakeHttpClient> http = std::make_shared<FakeHttpClient>();
     QTemporaryDir dir;

@@ -7,6 +7,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -15,6 +16,11 @@
 #include <string>
 #include <variant>
 #include <vector>
+
+#if __has_include(<sys/resource.h>)
+#include <sys/resource.h>
+#define KELO_HAS_FILE_SIZE_LIMIT 1
+#endif
 
 namespace kelo::platform {
 
@@ -36,9 +42,48 @@ const std::string clipUrl = "https://cdn.example.com/videos/squat.mp4";
 // SHA-256 of clipUrl, worked out independently of the code under test.
 const QString clipEntry = "858d7100e1c84462fb7d73ca611b5991c6f2260c7c0236cba05b227e317bc5eb";
 
+// A clip as a media host serves it.
 HttpResponse ok(std::string body) {
-    return {200, {}, std::move(body)};
+    HttpHeaders headers = {{"Content-Type", "video/mp4"}, {"Content-Length", std::to_string(body.size())}};
+    return {200, std::move(headers), std::move(body)};
 }
+
+#ifdef KELO_HAS_FILE_SIZE_LIMIT
+// While it lives, no file this process writes grows past `bytes`: a full disk as a writer
+// sees it (the kernel refuses the bytes with EFBIG instead of ENOSPC, on the same path).
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        // The refused write is to fail, not to end the process.
+        m_savedHandler = std::signal(SIGXFSZ, SIG_IGN);
+        if (getrlimit(RLIMIT_FSIZE, &m_saved) == 0) {
+            rlimit limit = m_saved;
+            limit.rlim_cur = bytes;
+            m_active = setrlimit(RLIMIT_FSIZE, &limit) == 0;
+        }
+    }
+    ~FileSizeLimit() { lift(); }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+    bool active() const { return m_active; }
+    void lift() {
+        if (m_active) {
+            setrlimit(RLIMIT_FSIZE, &m_saved);
+            m_active = false;
+        }
+        if (m_savedHandler != SIG_ERR) {
+            std::signal(SIGXFSZ, m_savedHandler);
+            m_savedHandler = SIG_ERR;
+        }
+    }
+
+private:
+    rlimit m_saved{};
+    void (*m_savedHandler)(int) = SIG_ERR;
+    bool m_active = false;
+};
+#endif
 
 std::string readFile(const std::string& path) {
     QFile file(QString::fromStdString(path));
@@ -166,6 +211,177 @@ TEST_F(FileCacheTest, AFailedDownloadLeavesNoEntryAndTheNextAttemptFetchesAgain)
         QFile::remove(QDir(cacheDir()).filePath(clipEntry));
     }
     EXPECT_EQ(http->requests().size(), 2 * failures.size());
+}
+
+TEST_F(FileCacheTest, KeepsNothingOfAnAnswerThatIsNotAWholeMediaFile) {
+    // The address carries a token, which no error text may repeat.
+    const std::string url = "https://cdn.example.com/videos/squat.mp4?token=s3cret";
+    struct Case {
+        const char* what;
+        HttpResponse answer;
+    };
+    const std::vector<Case> cases = {
+        {"a captive portal's sign-in page",
+         {200,
+          {{"Content-Type", "text/html; charset=utf-8"}, {"Content-Length", "20"}},
+          "<html>Sign in</html>"}},
+        {"no Content-Type", {200, {{"Content-Length", "5"}}, "video"}},
+        {"a blank Content-Type", {200, {{"Content-Type", " ; charset=binary"}}, "video"}},
+        {"an image", {200, {{"Content-Type", "image/png"}}, "png bytes"}},
+        {"a type that only starts like video", {200, {{"Content-Type", "videos/mp4"}}, "video"}},
+        {"a bare family without a subtype", {200, {{"Content-Type", "video/"}}, "video"}},
+        {"a body cut short",
+         {200, {{"Content-Type", "video/mp4"}, {"Content-Length", "1000"}}, "half a clip"}},
+        {"a body longer than announced",
+         {200, {{"Content-Type", "video/mp4"}, {"Content-Length", "3"}}, "video"}},
+        {"an unreadable length",
+         {200, {{"Content-Type", "video/mp4"}, {"Content-Length", "5 bytes"}}, "video"}},
+        {"a negative length", {200, {{"Content-Type", "video/mp4"}, {"Content-Length", "-5"}}, "video"}},
+        {"an empty body", {200, {{"Content-Type", "video/mp4"}, {"Content-Length", "0"}}, ""}},
+        {"an empty body of no announced length", {200, {{"Content-Type", "video/mp4"}}, ""}},
+    };
+    auto cache = makeCache();
+    for (const Case& c : cases) {
+        http->respondOnce("GET", url, c.answer);
+        try {
+            runTask(cache->getFile(url));
+            ADD_FAILURE() << "stored " << c.what;
+        } catch (const FileCacheError& error) {
+            EXPECT_THAT(error.what(), Not(HasSubstr("s3cret"))) << c.what;
+            EXPECT_THAT(error.what(), Not(HasSubstr("cdn.example.com"))) << c.what;
+        }
+        EXPECT_THAT(cacheFiles(), IsEmpty()) << c.what;
+        EXPECT_EQ(runTask(cache->lookup(url)), std::nullopt) << c.what;
+        EXPECT_EQ(cache->totalBytes(), 0) << c.what;
+    }
+    EXPECT_EQ(http->requests().size(), cases.size());
+}
+
+TEST_F(FileCacheTest, StoresEveryMediaTypeHoweverItIsSpelled) {
+    const std::vector<HttpHeaders> answers = {
+        {{"Content-Type", "video/mp4"}},
+        {{"Content-Type", "VIDEO/MP4"}},
+        {{"content-type", "video/mp4; charset=binary"}},
+        {{"Content-Type", " video/webm ;codecs=\"vp9, opus\""}},
+        {{"Content-Type", "audio/mpeg"}, {"Content-Length", "5"}},
+        {{"Content-Type", "application/mp4"}},
+        {{"Content-Type", "Application/Octet-Stream"}},
+    };
+    auto cache = makeCache();
+    for (std::size_t i = 0; i < answers.size(); ++i) {
+        const std::string url = "https://h/media-" + std::to_string(i);
+        http->respondOnce("GET", url, HttpResponse{200, answers[i], "media"});
+        try {
+            const CachedFile file = runTask(cache->getFile(url));
+            EXPECT_EQ(readFile(file.path), "media") << answers[i].front().second;
+            EXPECT_EQ(runTask(cache->lookup(url)), file) << answers[i].front().second;
+        } catch (const FileCacheError& error) {
+            ADD_FAILURE() << answers[i].front().second << " refused: " << error.what();
+        }
+    }
+    EXPECT_EQ(cache->totalBytes(), static_cast<std::int64_t>(5 * answers.size()));
+}
+
+#ifdef KELO_HAS_FILE_SIZE_LIMIT
+TEST_F(FileCacheTest, ADiskThatTakesTooFewOfTheBytesKeepsNothing) {
+    struct Case {
+        rlim_t room;
+        std::size_t size;
+    };
+    // Small bodies sit in the writer's buffer until commit; a large one is written at once.
+    for (const Case& c : {Case{0, 100}, Case{40, 100}, Case{4096, 256 * 1024}}) {
+        auto cache = makeCache();
+        http->respondOnce("GET", clipUrl, ok(std::string(c.size, 'x')));
+        bool refused = false;
+        {
+            FileSizeLimit fullDisk(c.room);
+            ASSERT_TRUE(fullDisk.active());
+            try {
+                runTask(cache->getFile(clipUrl));
+            } catch (const FileCacheError&) {
+                refused = true;
+            }
+        }
+        EXPECT_TRUE(refused) << c.room << " of " << c.size;
+        EXPECT_THAT(cacheFiles(), IsEmpty()) << c.room << " of " << c.size;
+        EXPECT_EQ(runTask(cache->lookup(clipUrl)), std::nullopt) << c.room << " of " << c.size;
+        EXPECT_EQ(cache->totalBytes(), 0) << c.room << " of " << c.size;
+        EXPECT_EQ(runTask(makeCache()->lookup(clipUrl)), std::nullopt) << "after a restart";
+
+        // With room again, the next showing fetches the clip whole.
+        http->respondOnce("GET", clipUrl, ok(std::string(c.size, 'y')));
+        EXPECT_EQ(runTask(cache->getFile(clipUrl)).sizeBytes, static_cast<std::int64_t>(c.size));
+        QFile::remove(QDir(cacheDir()).filePath(clipEntry));
+    }
+}
+#endif
+
+TEST_F(FileCacheTest, AnEmptyEntryFileFoundAtStartUpIsDeletedAndFetchedAgain) {
+    store(*makeCache(), "https://h/other.mp4", 40);
+    // What a commit that reported success on a full disk leaves behind.
+    const QString emptyEntry = QDir(cacheDir()).filePath(clipEntry);
+    ASSERT_TRUE(QFile(emptyEntry).open(QIODevice::WriteOnly));
+
+    auto cache = makeCache();
+    EXPECT_FALSE(QFile::exists(emptyEntry));
+    EXPECT_EQ(cache->totalBytes(), 40);
+    EXPECT_EQ(runTask(cache->lookup(clipUrl)), std::nullopt);
+
+    http->respondOnce("GET", clipUrl, ok("video"));
+    EXPECT_EQ(readFile(runTask(cache->getFile(clipUrl)).path), "video");
+    EXPECT_EQ(http->requests().size(), 2U);
+}
+
+TEST_F(FileCacheTest, ACopyThatChangedSizeBehindItsBackIsDroppedForGood) {
+    const CachedFile file = store(*makeCache(), clipUrl, 50);
+    {
+        auto cache = makeCache();
+        QFile::resize(QString::fromStdString(file.path), 20);
+        EXPECT_EQ(runTask(cache->lookup(clipUrl)), std::nullopt);
+        EXPECT_EQ(cache->totalBytes(), 0);
+    }
+    EXPECT_THAT(cacheFiles(), IsEmpty());
+    EXPECT_EQ(runTask(makeCache()->lookup(clipUrl)), std::nullopt) << "served cut short after a restart";
+}
+
+TEST_F(FileCacheTest, AnEvictedCopyIsGoneAndTheNextGetFileFetchesItAgain) {
+    auto cache = makeCache();
+    const CachedFile kept = store(*cache, "https://h/kept.mp4", 7);
+    http->respondOnce("GET", clipUrl, ok("garbled"));
+    const CachedFile garbled = runTask(cache->getFile(clipUrl));
+
+    cache->evict(clipUrl);
+    cache->evict("https://h/never-stored.mp4");
+
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(garbled.path)));
+    EXPECT_EQ(runTask(cache->lookup(clipUrl)), std::nullopt);
+    EXPECT_EQ(runTask(cache->lookup(kept.url)), kept);
+    EXPECT_EQ(cache->totalBytes(), 7);
+
+    http->respondOnce("GET", clipUrl, ok("playable"));
+    EXPECT_EQ(readFile(runTask(cache->getFile(clipUrl)).path), "playable");
+    EXPECT_EQ(http->requests().size(), 3U);
+    EXPECT_EQ(cache->totalBytes(), 7 + 8);
+    // Only what is on disk is counted, after a restart too.
+    EXPECT_EQ(makeCache()->totalBytes(), 7 + 8);
+}
+
+TEST_F(FileCacheTest, EvictingWhileADownloadIsUnderWayLetsItFinishAndStore) {
+    auto cache = makeCache();
+    http->holdNext(1);
+    auto pending = cache->getFile(clipUrl);
+    cache->evict(clipUrl);
+    // Asked again meanwhile: still that one download.
+    auto joining = cache->getFile(clipUrl);
+    ASSERT_EQ(http->requests().size(), 1U);
+
+    http->respondOnce("GET", clipUrl, ok("video"));
+    http->release(0);
+    const CachedFile file = runTask(std::move(pending));
+    EXPECT_EQ(runTask(std::move(joining)), file);
+    EXPECT_EQ(readFile(file.path), "video");
+    EXPECT_EQ(runTask(cache->lookup(clipUrl)), file);
+    EXPECT_EQ(cache->totalBytes(), 5);
 }
 
 TEST_F(FileCacheTest, CallersAskingAtOnceShareOneDownloadAndItsOutcome) {

@@ -11,6 +11,7 @@ public:
         throw platform::FileCacheError("this platform keeps no downloaded files");
         co_return platform::CachedFile{};
     }
+    void evict(const std::string&) override {}
 };
 
 class NoVideoPlayerFactory final : public platform::VideoPlayerFactory {

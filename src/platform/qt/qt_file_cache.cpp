@@ -8,10 +8,14 @@
 #include <QSaveFile>
 #include <QUrl>
 #include <algorithm>
+#include <cctype>
+#include <charconv>
 #include <coroutine>
 #include <exception>
 #include <filesystem>
 #include <map>
+#include <string_view>
+#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -71,6 +75,58 @@ std::filesystem::path nativePath(const QString& path) {
     return std::filesystem::path(QFile::encodeName(path).toStdString());
 }
 
+// "Video/MP4; codecs=avc1" names the same type as "video/mp4".
+std::string mediaTypeOf(const std::string& contentType) {
+    std::string type = contentType.substr(0, contentType.find(';'));
+    const auto isSpace = [](unsigned char c) { return std::isspace(c) != 0; };
+    type.erase(type.begin(), std::find_if_not(type.begin(), type.end(), isSpace));
+    type.erase(std::find_if_not(type.rbegin(), type.rend(), isSpace).base(), type.end());
+    std::transform(type.begin(), type.end(), type.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return type;
+}
+
+bool isMediaType(const std::string& type) {
+    // Object stores label most uploads application/octet-stream. Bytes of that type that are
+    // no clip after all are caught when they fail to play, and evicted then.
+    if (type == "application/mp4" || type == "application/octet-stream") {
+        return true;
+    }
+    for (const std::string_view family : {std::string_view("video/"), std::string_view("audio/")}) {
+        if (type.starts_with(family) && type.size() > family.size()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// A stored copy is served for good, so an answer that is not a whole media file must never
+// become one: a captive portal answers 200 with its sign-in page, and a connection cut
+// short can look like a complete answer.
+void requireWholeMedia(const HttpResponse& response) {
+    const std::string type = mediaTypeOf(response.header("Content-Type"));
+    if (type.empty()) {
+        throw FileCacheError("Download names no Content-Type, so it is not known to be media");
+    }
+    if (!isMediaType(type)) {
+        throw FileCacheError("Download is " + type + ", not a media file");
+    }
+    const std::string length = response.header("Content-Length");
+    if (length.empty()) {
+        return;
+    }
+    std::int64_t announced = -1;
+    const char* const end = length.data() + length.size();
+    const auto [parsedTo, error] = std::from_chars(length.data(), end, announced);
+    if (error != std::errc() || parsedTo != end || announced < 0) {
+        throw FileCacheError("Download announced an unreadable Content-Length");
+    }
+    if (announced != static_cast<std::int64_t>(response.body.size())) {
+        throw FileCacheError("Download brought " + std::to_string(response.body.size()) + " of the " +
+                             std::to_string(announced) + " bytes it announced");
+    }
+}
+
 } // namespace
 
 struct QtFileCache::State {
@@ -94,7 +150,11 @@ struct QtFileCache::State {
         const QFileInfoList files =
             dir.entryInfoList(QDir::Files | QDir::Hidden, QDir::Time | QDir::Reversed);
         for (const QFileInfo& info : files) {
-            if (isEntryName(info.fileName())) {
+            if (isEntryName(info.fileName()) && info.size() == 0) {
+                // What a write the full disk swallowed leaves under an entry's name; it
+                // would play as nothing for good.
+                QFile::remove(info.absoluteFilePath());
+            } else if (isEntryName(info.fileName())) {
                 entries[info.fileName()] = {info.size(), ++useCounter};
                 totalBytes += info.size();
             } else if (isLeftoverName(info.fileName())) {
@@ -138,9 +198,11 @@ struct QtFileCache::State {
         if (found == entries.end()) {
             return std::nullopt;
         }
-        // Someone else (the system reclaiming cache space, a user) may have removed it.
+        // Someone else (the system reclaiming cache space, a user) may have removed it. A file
+        // whose size changed is no longer the copy stored, and goes too.
         const QFileInfo info(pathOf(name));
         if (!info.isFile() || info.size() != found->second.sizeBytes) {
+            QFile::remove(pathOf(name));
             forget(name);
             return std::nullopt;
         }
@@ -150,6 +212,10 @@ struct QtFileCache::State {
 
     CachedFile store(const std::string& url, const std::string& body) {
         const auto size = static_cast<std::int64_t>(body.size());
+        // Nothing plays from an empty file, and on disk it looks like a write that was lost.
+        if (size == 0) {
+            throw FileCacheError("Download is empty");
+        }
         if (size > maxBytes) {
             throw FileCacheError("Download is larger than the whole file cache");
         }
@@ -160,12 +226,19 @@ struct QtFileCache::State {
         if (!QDir().mkpath(directory)) {
             throw FileCacheError("File cache directory cannot be created");
         }
-        QSaveFile file(pathOf(name));
-        if (!file.open(QIODevice::WriteOnly) ||
-            file.write(body.data(), static_cast<qint64>(body.size())) != static_cast<qint64>(body.size()) ||
-            !file.commit()) {
+        const QString path = pathOf(name);
+        QSaveFile file(path);
+        // Qt 6.4's commit() can report success when the bytes it still buffered did not fit
+        // on the disk, so they are pushed out first, where that failure shows.
+        if (!file.open(QIODevice::WriteOnly) || file.write(body.data(), static_cast<qint64>(size)) != size ||
+            !file.flush() || !file.commit()) {
             // QSaveFile drops its temporary file; the entry never appears.
             throw FileCacheError("File cache cannot write: " + file.errorString().toStdString());
+        }
+        // Should a write still go missing without a word, the file on disk tells.
+        if (QFileInfo(path).size() != size) {
+            QFile::remove(path);
+            throw FileCacheError("File cache disk kept only part of the download");
         }
         Entry& entry = entries[name];
         entry.sizeBytes = size;
@@ -189,6 +262,7 @@ QCoro::Task<CachedFile> fetchAndStore(std::shared_ptr<QtFileCache::State> state,
     if (response.status != 200) {
         throw FileCacheError("Download answered HTTP " + std::to_string(response.status));
     }
+    requireWholeMedia(response);
     co_return state->store(url, response.body);
 }
 
@@ -250,6 +324,14 @@ QCoro::Task<std::optional<CachedFile>> QtFileCache::lookup(std::string url) {
 
 QCoro::Task<CachedFile> QtFileCache::getFile(std::string url) {
     return getFileFrom(m_state, std::move(url));
+}
+
+void QtFileCache::evict(const std::string& url) {
+    // The file goes even when the index has already let it go: whatever lies under the
+    // entry's name is the copy that did not play. A download under way is left alone.
+    const QString name = entryName(url);
+    QFile::remove(m_state->pathOf(name));
+    m_state->forget(name);
 }
 
 std::int64_t QtFileCache::totalBytes() const {

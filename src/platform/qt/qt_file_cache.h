@@ -19,6 +19,14 @@ namespace kelo::platform {
 // wherever the media are hosted). Only http and https URLs are fetched. The whole body is
 // held in memory once, which suits the short clips and recordings the module keeps.
 //
+// A stored copy is served for good, so only what is whole and looks playable is kept: a
+// non-empty body of a media type (video/*, audio/*, application/mp4, or the
+// application/octet-stream object stores use), exactly as long as any Content-Length
+// announced, and exactly that long on disk once written. Anything else, such as a captive
+// portal's sign-in page or a write the full disk swallowed, is refused and not stored. An
+// empty entry file found at start-up is deleted; a copy that stores well but does not play
+// is the caller's to evict.
+//
 // A download in flight owns what it needs, so the cache may be dropped before it ends;
 // the file is still stored.
 class QtFileCache final : public FileCache {
@@ -32,6 +40,7 @@ public:
 
     QCoro::Task<std::optional<CachedFile>> lookup(std::string url) override;
     QCoro::Task<CachedFile> getFile(std::string url) override;
+    void evict(const std::string& url) override;
 
     std::int64_t totalBytes() const;
 
