@@ -54,10 +54,6 @@ ModuleRuntime::ModuleRuntime(RuntimeOptions options) {
     // 1. The UI toolkit: the host made the application object.
     if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
         throw std::logic_error("the module needs a QGuiApplication");
-    // Qt picks its media backend on the first player; only ffmpeg decodes the clips'
-    // H.264 everywhere.
-    if (qEnvironmentVariableIsEmpty("QT_MEDIA_BACKEND"))
-        qputenv("QT_MEDIA_BACKEND", "ffmpeg");
 
     if (options.appPlatform) {
         m_platform = std::move(options.appPlatform);

@@ -76,6 +76,9 @@ public:
     virtual void setVolume(double volume) = 0;
     virtual double volume() const = 0;
     virtual void seekTo(std::int64_t positionMs) = 0;
+    // A copy of the same clip (the file cache's, once stored) to read from the next time a
+    // loop goes round; later loops need the network no more.
+    virtual void continueFrom(VideoSource copy) = 0;
 
     virtual std::int64_t positionMs() const = 0;
     // 0 until initialised.
@@ -118,6 +121,7 @@ public:
     void setVolume(double volume) override;
     double volume() const override { return m_volume; }
     void seekTo(std::int64_t) override {}
+    void continueFrom(VideoSource) override {}
     std::int64_t positionMs() const override { return 0; }
     std::int64_t durationMs() const override { return 0; }
     double aspectRatio() const override { return 1.0; }

@@ -216,7 +216,7 @@ class WorkoutSessionTest(unittest.TestCase):
             host.wait_text("Get Started")
             self.assertEqual(event_names(sandbox), ["workout_started"])
 
-    def test_turning_off_form_tips_requests_only_the_name_again(self):
+    def test_the_recordings_are_fetched_once_and_a_rebuilt_playlist_plays_them_from_the_cache(self):
         with EndToEnd(HOST, sandbox=sandbox, user_id=USER, host_args=VIRTUAL) as e2e:
             host = e2e.host
             open_session(e2e, "Two-Minute Desk Reset")
@@ -224,9 +224,8 @@ class WorkoutSessionTest(unittest.TestCase):
             host.wait_text("GET READY")
             host.tap_name("Next")
             host.advance_until_text("0:19")
-            # The media back end may read a recording in several requests: compare kinds.
             spoken = recordings(sandbox)
-            self.assertEqual({p.rsplit("_", 1)[-1] for p in spoken}, {"name.mp3", "tips.mp3"}, spoken)
+            self.assertEqual(sorted(p.rsplit("_", 1)[-1] for p in spoken), ["name.mp3", "tips.mp3"], spoken)
 
             sandbox.clear_requests()
             host.tap_name("Sound")
@@ -235,12 +234,9 @@ class WorkoutSessionTest(unittest.TestCase):
             host.tap_text("Form Tips")
             host.tap_text("Confirm")
             host.wait_routes(["minis", "buildr-session-overview", "workout-session-screen"])
-            deadline = time.monotonic() + 10
-            while not recordings(sandbox) and time.monotonic() < deadline:
-                host.sleep(100)
+            host.advance_until_text("0:18")
             host.sleep(500)
-            again = recordings(sandbox)
-            self.assertEqual({p.rsplit("_", 1)[-1] for p in again}, {"name.mp3"}, again)
+            self.assertEqual(recordings(sandbox), [])
 
 
 class MediaFailureTest(unittest.TestCase):

@@ -1,6 +1,7 @@
 #include "kelo_components/common_widgets/exercise_player/exercise_player.h"
 #include "support/fake_audio_player.h"
 #include "support/fake_clock.h"
+#include "support/fake_file_cache.h"
 #include "support/fake_video_player.h"
 
 #include <QCoreApplication>
@@ -12,8 +13,11 @@ namespace {
 
 using platform::AppLifecycleState;
 
-constexpr const char* kName = "https://media.test/name.mp3";
-constexpr const char* kTip = "https://media.test/tip.mp3";
+constexpr const char* kNameUrl = "https://media.test/name.mp3";
+constexpr const char* kTipUrl = "https://media.test/tip.mp3";
+// The recordings play from the file cache.
+const std::string kName = platform::FakeFileCache::localPath(kNameUrl);
+const std::string kTip = platform::FakeFileCache::localPath(kTipUrl);
 constexpr const char* kHalf = ExercisePlayer::kHalfWaySound;
 constexpr const char* kCount = ExercisePlayer::kCountdownSound;
 
@@ -30,9 +34,8 @@ class ExercisePlayerTest : public ::testing::Test {
 protected:
     void open(int durationSeconds, ExercisePlayerOptions options = {}) {
         player = std::make_unique<ExercisePlayer>(
-            ExercisePlayerDevices{clock, videos, audios, session, lifecycle},
-            ExerciseMedia{platform::VideoSource::network("https://media.test/clip.mp4"), durationSeconds,
-                          kName, kTip},
+            ExercisePlayerDevices{clock, videos, audios, session, lifecycle, files},
+            ExerciseMedia{"https://media.test/clip.mp4", std::nullopt, durationSeconds, kNameUrl, kTipUrl},
             options, [this] { return settings; }, [this] { ++ended; });
     }
     void videoReady() {
@@ -55,6 +58,7 @@ protected:
         std::make_shared<platform::FakeAudioPlayerFactory>();
     std::shared_ptr<platform::AudioSession> session = std::make_shared<platform::FakeAudioSession>();
     std::shared_ptr<platform::AppLifecycle> lifecycle = std::make_shared<platform::AppLifecycle>();
+    std::shared_ptr<platform::FakeFileCache> files = std::make_shared<platform::FakeFileCache>();
     workout::AudioSettings settings;
     int ended = 0;
     std::unique_ptr<ExercisePlayer> player;
@@ -85,6 +89,58 @@ TEST_F(ExercisePlayerTest, AVideoThatFailsLeavesEverythingStill) {
     EXPECT_FALSE(player->isRunning());
     EXPECT_FALSE(audio().isPlaying());
     EXPECT_EQ(ended, 0);
+}
+
+TEST_F(ExercisePlayerTest, TheRecordingsAreFetchedAtOnceAndPlayFromTheCache) {
+    open(30);
+    // Asked for beside the clip, before it is even initialised.
+    EXPECT_EQ(files->requested(), (std::vector<std::string>{kNameUrl, kTipUrl, "https://media.test/clip.mp4"}));
+    videoReady();
+    EXPECT_EQ(playlist(), (std::vector<std::string>{kName, kTip}));
+}
+
+// A recording the cache cannot get is left out; one still on its way holds up only what
+// follows it at the start, and the timing cues come on time regardless.
+TEST_F(ExercisePlayerTest, ARecordingThatCannotBeHadIsSkippedAndTheCuesGoOn) {
+    struct Case {
+        const char* name;
+        bool nameFails;
+        bool tipFails;
+        std::vector<std::string> atStart;
+    };
+    for (const Case& c : std::vector<Case>{{"name fails", true, false, {kTip}},
+                                           {"tip fails", false, true, {kName}},
+                                           {"both fail", true, true, {}}}) {
+        SCOPED_TRACE(c.name);
+        files = std::make_shared<platform::FakeFileCache>();
+        clock = std::make_shared<platform::FakeClock>();
+        if (c.nameFails)
+            files->fail(kNameUrl);
+        if (c.tipFails)
+            files->fail(kTipUrl);
+        open(30);
+        videoReady();
+        EXPECT_EQ(playlist(), c.atStart);
+        EXPECT_TRUE(audio().isPlaying());
+        at(15'001);
+        std::vector<std::string> withCue = c.atStart;
+        withCue.push_back(kHalf);
+        EXPECT_EQ(playlist(), withCue);
+        EXPECT_EQ(current(), withCue.size() - 1);
+    }
+}
+
+TEST_F(ExercisePlayerTest, ASlowRecordingDoesNotHoldTheCountDown) {
+    files->hold(kNameUrl);
+    open(30);
+    videoReady();
+    EXPECT_TRUE(player->isRunning());
+    EXPECT_EQ(playlist(), std::vector<std::string>{});
+    at(10'000);
+    EXPECT_EQ(player->seconds(), 20);
+    files->release(kNameUrl);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(playlist(), (std::vector<std::string>{kName, kTip}));
 }
 
 // A 30-second exercise with every switch on: name, tip, half-way when 0:15 first shows,
@@ -236,15 +292,18 @@ TEST_F(ExercisePlayerTest, PlayingOnFromTheEndEndsAgain) {
     EXPECT_EQ(ended, 2);
 }
 
-TEST_F(ExercisePlayerTest, TheBackgroundStopsTheVoiceOnly) {
+TEST_F(ExercisePlayerTest, TheBackgroundStopsTheVoiceAndPausesTheClipWhileTheCountDownRuns) {
     open(30);
     videoReady();
     lifecycle->setState(AppLifecycleState::paused);
     EXPECT_FALSE(audio().isPlaying());
-    EXPECT_TRUE(video().isPlaying());
+    EXPECT_FALSE(video().isPlaying());
     at(10'000);
     EXPECT_TRUE(player->isRunning());
     EXPECT_EQ(player->seconds(), 20);
+
+    lifecycle->setState(AppLifecycleState::resumed);
+    EXPECT_TRUE(video().isPlaying());
 }
 
 TEST_F(ExercisePlayerTest, TheTimerAloneTogglesForTheCueList) {

@@ -7,6 +7,7 @@
 #include "prescriptions_fixture.h"
 #include "support/fake_audio_player.h"
 #include "support/fake_clock.h"
+#include "support/fake_file_cache.h"
 #include "support/fake_method_channel.h"
 #include "support/fake_video_player.h"
 
@@ -97,11 +98,13 @@ protected:
     std::shared_ptr<platform::FakeAudioPlayerFactory> audios =
         std::make_shared<platform::FakeAudioPlayerFactory>();
     std::shared_ptr<platform::FakeMethodChannel> channel = std::make_shared<platform::FakeMethodChannel>();
+    std::shared_ptr<platform::FakeFileCache> files = std::make_shared<platform::FakeFileCache>();
     kelo::reactive::Container container{
         {httpClientProvider.overrideWithValue(std::shared_ptr<platform::HttpClient>(http)),
          clockProvider.overrideWithValue(std::shared_ptr<platform::Clock>(clock)),
          videoPlayerFactoryProvider.overrideWithValue(std::shared_ptr<platform::VideoPlayerFactory>(videos)),
          audioPlayerFactoryProvider.overrideWithValue(std::shared_ptr<platform::AudioPlayerFactory>(audios)),
+         fileCacheProvider.overrideWithValue(std::shared_ptr<platform::FileCache>(files)),
          methodChannelProvider.overrideWithValue(std::shared_ptr<platform::MethodChannel>(channel))}};
     kelo::reactive::Subscription listPage;
     Navigator navigator{routes::prescriptions()};
@@ -262,7 +265,8 @@ TEST_F(PrescriptionPlayerTest, TheSoundDialogPausesThenResumesWithARebuiltPlayli
     navigator.pop(true);
     settle();
     EXPECT_TRUE(page->state().value("running").toBool());
-    EXPECT_EQ(audios->last().items(), std::vector<std::string>{"https://media.test/tip.mp3"});
+    EXPECT_EQ(audios->last().items(),
+              std::vector<std::string>{platform::FakeFileCache::localPath("https://media.test/tip.mp3")});
     EXPECT_EQ(page->state().value("time").toString(), "0:26");
 }
 

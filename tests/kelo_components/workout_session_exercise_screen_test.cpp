@@ -12,6 +12,7 @@
 #include "kelo_components/services/platform_providers.h"
 #include "support/fake_audio_player.h"
 #include "support/fake_clock.h"
+#include "support/fake_file_cache.h"
 #include "support/fake_http_client.h"
 #include "support/fake_video_player.h"
 
@@ -29,8 +30,11 @@ using kelo::components::Navigator;
 namespace components = kelo::components;
 namespace platform = kelo::platform;
 
-constexpr const char* kName = "https://media.test/name.mp3";
-constexpr const char* kTip = "https://media.test/tip.mp3";
+constexpr const char* kNameUrl = "https://media.test/name.mp3";
+constexpr const char* kTipUrl = "https://media.test/tip.mp3";
+// The recordings play from the file cache.
+const std::string kName = platform::FakeFileCache::localPath(kNameUrl);
+const std::string kTip = platform::FakeFileCache::localPath(kTipUrl);
 constexpr const char* kHalf = ExercisePlayer::kHalfWaySound;
 constexpr const char* kCount = ExercisePlayer::kCountdownSound;
 
@@ -48,8 +52,8 @@ WorkoutBlock block(const std::string& name, int repetitions, std::vector<std::pa
         e.duration = seconds;
         e.exerciseData.name = exerciseName;
         e.exerciseData.exerciseVideoUrl = "https://media.test/" + exerciseName + ".mp4";
-        e.exerciseData.exerciseAudioNameUrl = kName;
-        e.exerciseData.exerciseAudioCueUrl = kTip;
+        e.exerciseData.exerciseAudioNameUrl = kNameUrl;
+        e.exerciseData.exerciseAudioCueUrl = kTipUrl;
         b.workoutExercises.push_back(e);
     }
     return b;
@@ -79,6 +83,7 @@ protected:
             components::audioPlayerFactoryProvider.overrideWithValue(
                 std::shared_ptr<platform::AudioPlayerFactory>(audios)),
             components::appLifecycleProvider.overrideWithValue(lifecycle),
+            components::fileCacheProvider.overrideWithValue(std::shared_ptr<platform::FileCache>(files)),
             buildrSessionLoadingControllerProvider.overrideWith(
                 [workout] { return std::make_shared<LoadedWorkout>(workout); })});
         loaded = container->listen(buildrSessionLoadingControllerProvider, [](const auto&) {});
@@ -111,6 +116,7 @@ protected:
 
     std::shared_ptr<platform::FakeHttpClient> http = std::make_shared<platform::FakeHttpClient>();
     std::shared_ptr<platform::FakeClock> clock = std::make_shared<platform::FakeClock>();
+    std::shared_ptr<platform::FakeFileCache> files = std::make_shared<platform::FakeFileCache>();
     std::shared_ptr<platform::FakeVideoPlayerFactory> videos = std::make_shared<platform::FakeVideoPlayerFactory>();
     std::shared_ptr<platform::FakeAudioPlayerFactory> audios = std::make_shared<platform::FakeAudioPlayerFactory>();
     std::shared_ptr<platform::AppLifecycle> lifecycle = std::make_shared<platform::AppLifecycle>();
@@ -269,14 +275,16 @@ TEST_F(ExerciseScreenTest, GoingBackStartsThePreviousExerciseAfresh) {
     EXPECT_EQ(controller()->currentNumberExercise(), 1);
 }
 
-TEST_F(ExerciseScreenTest, TheBackgroundStopsTheVoiceWhileTheCountDownRuns) {
+TEST_F(ExerciseScreenTest, TheBackgroundStopsTheVoiceAndPausesTheClipWhileTheCountDownRuns) {
     start({block("W", 1, {{"A", 30}})});
     controller()->showExercise();
     openExercise();
     lifecycle->setState(platform::AppLifecycleState::paused);
     EXPECT_FALSE(audio().isPlaying());
+    EXPECT_FALSE(videos->last().isPlaying());
     advance(10'001);
     EXPECT_EQ(time(), "0:20");
+    lifecycle->setState(platform::AppLifecycleState::resumed);
     EXPECT_TRUE(videos->last().isPlaying());
 }
 

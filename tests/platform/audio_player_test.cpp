@@ -5,6 +5,7 @@
 #include <QAudioDevice>
 #include <QEventLoop>
 #include <QMediaDevices>
+#include <QMediaPlayer>
 #include <QTimer>
 #include <filesystem>
 #include <gmock/gmock.h>
@@ -20,6 +21,7 @@ namespace kelo::platform {
 namespace {
 
 using ::testing::Contains;
+using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
 using ::testing::IsEmpty;
 using ::testing::Not;
@@ -200,9 +202,6 @@ TEST(AudioPlayerTest, SourcesResolveToModuleAssetsNetworkAddressesOrLocalFiles) 
 // card cannot prove audible output; there the player still opens and decodes each item and
 // moves on, so the playlist runs through either way.
 TEST(QtAudioPlayerTest, PlaysCueFilesOneAfterAnotherToTheEnd) {
-    if (qEnvironmentVariableIsEmpty("QT_MEDIA_BACKEND")) {
-        qputenv("QT_MEDIA_BACKEND", "ffmpeg");
-    }
     QtAudioPlayer player;
     if (!QMediaPlayer().isAvailable()) {
         GTEST_SKIP() << "no Qt Multimedia backend available";
@@ -212,11 +211,11 @@ TEST(QtAudioPlayerTest, PlaysCueFilesOneAfterAnotherToTheEnd) {
             .lexically_normal();
     ASSERT_TRUE(std::filesystem::exists(cue)) << cue;
 
-    std::vector<QMediaPlayer::MediaStatus> statuses;
+    std::vector<QtAudioPlayer::Outcome> outcomes;
     QEventLoop loop;
     bool ranOut = false;
-    QObject::connect(&player, &QtAudioPlayer::mediaStatusChanged, &loop,
-                     [&](QMediaPlayer::MediaStatus status) { statuses.push_back(status); });
+    QObject::connect(&player, &QtAudioPlayer::itemFinished, &loop,
+                     [&](const QString&, QtAudioPlayer::Outcome outcome) { outcomes.push_back(outcome); });
     QObject::connect(&player, &QtAudioPlayer::playbackChanged, &loop, [&] {
         if (player.isPlaying() && !player.currentIndex()) {
             ranOut = true;
@@ -236,13 +235,10 @@ TEST(QtAudioPlayerTest, PlaysCueFilesOneAfterAnotherToTheEnd) {
         loop.exec();
     }
 
-    EXPECT_EQ(player.error(), QMediaPlayer::NoError);
     EXPECT_EQ(player.currentIndex(), std::nullopt);
-    EXPECT_THAT(statuses, Contains(QMediaPlayer::LoadedMedia));
-    EXPECT_THAT(statuses, Not(Contains(QMediaPlayer::InvalidMedia)));
-    if (!QMediaDevices::defaultAudioOutput().isNull()) {
-        EXPECT_THAT(statuses, Contains(QMediaPlayer::EndOfMedia));
-    }
+    const auto heard = QMediaDevices::defaultAudioOutput().isNull() ? QtAudioPlayer::Outcome::skipped
+                                                                    : QtAudioPlayer::Outcome::played;
+    EXPECT_THAT(outcomes, ElementsAre(heard, heard));
 }
 
 } // namespace

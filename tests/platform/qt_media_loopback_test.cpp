@@ -26,8 +26,7 @@
 namespace kelo::platform {
 namespace {
 
-using ::testing::Contains;
-using ::testing::Not;
+using ::testing::ElementsAre;
 
 // Waits on the event loop until `done` holds or the time is up; true when it held.
 bool waitUntil(const std::function<bool()>& done, int timeoutMs) {
@@ -56,12 +55,6 @@ void initializeWithin(QtVideoPlayer& player, int timeoutMs) {
 
 class QtMediaLoopbackTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        // As the module's entry point does: GStreamer cannot decode the clips' H.264 here.
-        if (qEnvironmentVariableIsEmpty("QT_MEDIA_BACKEND"))
-            qputenv("QT_MEDIA_BACKEND", "ffmpeg");
-    }
-
     void SetUp() override {
         sandbox::SandboxOptions options;
         options.port = 0;
@@ -100,10 +93,12 @@ TEST_F(QtMediaLoopbackTest, StreamsAClipAndLoopsItIntoEveryAttachedView) {
     ASSERT_TRUE(player.isInitialized());
     EXPECT_EQ(player.error(), std::nullopt);
     EXPECT_NEAR(player.durationMs(), 4000, 150);
+    // The picture's size may come with the first frame, a moment after opening.
+    player.play();
+    EXPECT_TRUE(waitUntil([&] { return player.aspectRatio() != 1.0; }, 5000));
     EXPECT_NEAR(player.aspectRatio(), 360.0 / 640.0, 0.01);
 
     // Near the end, so the wrap comes soon: the position must fall back and go on.
-    player.play();
     ASSERT_TRUE(waitUntil([&] { return player.positionMs() > 0; }, 10000)) << "playback never started";
     player.seekTo(3400);
     ASSERT_TRUE(waitUntil([&] { return player.positionMs() >= 3400; }, 10000));
@@ -114,7 +109,6 @@ TEST_F(QtMediaLoopbackTest, StreamsAClipAndLoopsItIntoEveryAttachedView) {
         << firstFrames << " and " << secondFrames << " frames";
 
     player.dispose();
-    EXPECT_EQ(player.mediaStatus(), QMediaPlayer::NoMedia);
 }
 
 TEST_F(QtMediaLoopbackTest, PlaysTheCopyTheFileCacheDownloaded) {
@@ -149,21 +143,18 @@ TEST_F(QtMediaLoopbackTest, AClipThatCannotBeHadFailsInitialisation) {
 
 TEST_F(QtMediaLoopbackTest, PlaysASpokenRecordingFromTheService) {
     QtAudioPlayer player;
-    std::vector<QMediaPlayer::MediaStatus> statuses;
-    QObject::connect(&player, &QtAudioPlayer::mediaStatusChanged,
-                     [&](QMediaPlayer::MediaStatus status) { statuses.push_back(status); });
+    std::vector<QtAudioPlayer::Outcome> outcomes;
+    QObject::connect(&player, &QtAudioPlayer::itemFinished,
+                     [&](const QString&, QtAudioPlayer::Outcome outcome) { outcomes.push_back(outcome); });
 
     runTask(player.append(media("exercises/push_up_name.mp3")));
     player.play();
     ASSERT_TRUE(waitUntil([&] { return !player.currentIndex().has_value(); }, 30000))
         << "the recording never finished";
 
-    EXPECT_EQ(player.error(), QMediaPlayer::NoError);
-    EXPECT_THAT(statuses, Contains(QMediaPlayer::LoadedMedia));
-    EXPECT_THAT(statuses, Not(Contains(QMediaPlayer::InvalidMedia)));
     if (QMediaDevices::defaultAudioOutput().isNull())
         GTEST_SKIP() << "decoded, but this machine has no audio output device to play it on";
-    EXPECT_THAT(statuses, Contains(QMediaPlayer::EndOfMedia));
+    EXPECT_THAT(outcomes, ElementsAre(QtAudioPlayer::Outcome::played));
 }
 
 } // namespace

@@ -39,6 +39,9 @@ public:
     void setVolume(double volume) override;
     double volume() const override { return m_volume; }
     void seekTo(std::int64_t positionMs) override;
+    void continueFrom(VideoSource copy) override { m_continuedFrom = std::move(copy); }
+    // The copy the player was told to read from at its next wrap, if any.
+    const std::optional<VideoSource>& continuedFrom() const { return m_continuedFrom; }
     std::int64_t positionMs() const override { return m_positionMs; }
     std::int64_t durationMs() const override { return m_durationMs; }
     double aspectRatio() const override { return m_aspectRatio; }
@@ -52,6 +55,7 @@ private:
     void settle();
 
     VideoSource m_source;
+    std::optional<VideoSource> m_continuedFrom;
     VideoPlayerOptions m_options;
     std::shared_ptr<Gate> m_gate;
     std::vector<std::string> m_calls;

@@ -1,9 +1,8 @@
 #pragma once
 
 #include "platform/playlist_audio_player.h"
+#include "platform/qt/media_thread_player.h"
 
-#include <QAudioOutput>
-#include <QMediaPlayer>
 #include <QObject>
 #include <QUrl>
 #include <cstdint>
@@ -17,26 +16,28 @@ namespace kelo::platform {
 // item the player skips.
 QUrl audioSourceUrl(const std::string& source);
 
-// AudioPlayer over one QMediaPlayer: the output holds one item at a time and the player
-// moves to the next when Qt reports the end of the media (or that it cannot play it).
+// AudioPlayer over one MediaThreadPlayer: the output holds one item at a time and the
+// player moves to the next when the media reports its end (or that it cannot play it).
+// Nothing here waits on the media: a recording that is slow to open holds up only itself.
 //
-// Without an audio output device (a headless machine, a CI runner) the items are still
-// opened and decoded, but each counts as played as soon as it has loaded: Qt 6.4's ffmpeg
-// backend crashes when asked to play into no device.
+// Without an audio output device (a headless machine, a CI runner without a sound server)
+// each item counts as played as soon as it would start.
 class QtAudioPlayer final : public QObject, public PlaylistAudioPlayer {
     Q_OBJECT
 
 public:
+    enum class Outcome { played, skipped, failed };
+    Q_ENUM(Outcome)
+
     explicit QtAudioPlayer(QObject* parent = nullptr);
     ~QtAudioPlayer() override;
-
-    QMediaPlayer::MediaStatus mediaStatus() const { return m_player.mediaStatus(); }
-    QMediaPlayer::Error error() const { return m_player.error(); }
 
 signals:
     // The playlist, the current item or the playing intent changed.
     void playbackChanged();
-    void mediaStatusChanged(QMediaPlayer::MediaStatus status);
+    // An item left the output: heard to its end, passed over for want of an output device,
+    // or failed to open or decode.
+    void itemFinished(const QString& source, kelo::platform::QtAudioPlayer::Outcome outcome);
 
 protected:
     void present(const std::string& source, std::int64_t positionMs, bool playing) override;
@@ -45,24 +46,13 @@ protected:
     void changed() override { emit playbackChanged(); }
 
 private:
-    void onMediaStatusChanged(QMediaPlayer::MediaStatus status);
-    // Moves on from the presented item later, from the event loop, unless something else
-    // has been presented by then (or, when asked, the player was stopped meanwhile).
-    void endPresentedItemLater(bool onlyIfStillPlaying = false);
-    void applyWhenLoaded();
-    // Plays the loaded item, or passes over it when there is nothing to play it on.
-    void startOutput();
+    void finishItem(Outcome outcome);
 
-    const bool m_silent;
-
-    QAudioOutput m_output;
-    QMediaPlayer m_player;
-    // Counts presentations, so that news about an item replaced in the meantime is dropped.
-    std::uint64_t m_presentation = 0;
+    MediaThreadPlayer m_media;
+    QString m_source; // the item the output holds, as given
     bool m_wantPlaying = false;
-    // What to do once the presented media has loaded; Qt ignores a position set earlier.
-    bool m_loading = false;
-    std::int64_t m_startPositionMs = 0;
+    // Counts presentations, so that an unplayable address ends only its own item.
+    std::uint64_t m_presentation = 0;
 };
 
 class QtAudioPlayerFactory final : public AudioPlayerFactory {

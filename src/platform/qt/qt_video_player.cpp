@@ -1,9 +1,6 @@
 #include "platform/qt/qt_video_player.h"
 
-#include <QAudioDevice>
 #include <QCoreApplication>
-#include <QMediaDevices>
-#include <QMediaMetaData>
 #include <QVideoFrame>
 #include <algorithm>
 #include <coroutine>
@@ -61,29 +58,31 @@ struct InitAwaiter {
 QtVideoPlayer::QtVideoPlayer(VideoSource source, VideoPlayerOptions options, QObject* parent)
     : m_source(std::move(source))
     , m_options(options)
+    , m_media(MediaThreadPlayer::Options{.video = true})
     , m_init(std::make_shared<Init>()) {
     setParent(parent);
-    if (!QMediaDevices::defaultAudioOutput().isNull()) {
-        m_audio = std::make_unique<QAudioOutput>();
-        m_player.setAudioOutput(m_audio.get());
-    }
-    m_player.setVideoSink(&m_sink);
-    connect(&m_player, &QMediaPlayer::mediaStatusChanged, this, &QtVideoPlayer::onMediaStatusChanged);
-    connect(&m_player, &QMediaPlayer::errorOccurred, this, [this](QMediaPlayer::Error error, const QString&) {
-        if (error != QMediaPlayer::NoError)
-            fail("the clip cannot be played");
+    connect(&m_media, &MediaThreadPlayer::opened, this, &QtVideoPlayer::onOpened);
+    connect(&m_media, &MediaThreadPlayer::infoChanged, this, [this] {
+        takeAspectRatio(m_media.resolution());
+        emit changed();
     });
-    connect(&m_player, &QMediaPlayer::positionChanged, this, &VideoPlayer::changed);
-    connect(&m_player, &QMediaPlayer::durationChanged, this, &VideoPlayer::changed);
-    connect(&m_sink, &QVideoSink::videoFrameChanged, this, &QtVideoPlayer::onFrame);
+    connect(&m_media, &MediaThreadPlayer::failed, this,
+            [this](const QString&) { fail("the clip cannot be played"); });
+    connect(&m_media, &MediaThreadPlayer::ended, this, [this] {
+        m_wantPlaying = false;
+        emit changed();
+    });
+    connect(&m_media, &MediaThreadPlayer::wrapped, this, [this] {
+        ++m_loopsCompleted;
+        emit changed();
+    });
+    connect(&m_media, &MediaThreadPlayer::positionChanged, this, &VideoPlayer::changed);
+    connect(&m_media, &MediaThreadPlayer::frameChanged, this, &QtVideoPlayer::onFrame);
 }
 
 QtVideoPlayer::~QtVideoPlayer() {
-    disconnect(&m_player, nullptr, this, nullptr);
-    disconnect(&m_sink, nullptr, this, nullptr);
+    disconnect(&m_media, nullptr, this, nullptr);
     m_init->settle("the player was disposed");
-    m_player.stop();
-    m_player.setSource(QUrl());
 }
 
 QCoro::Task<> QtVideoPlayer::initialize() {
@@ -91,13 +90,10 @@ QCoro::Task<> QtVideoPlayer::initialize() {
     if (!init->started && !m_disposed) {
         init->started = true;
         const QUrl url = videoSourceUrl(m_source);
-        if (url.isEmpty()) {
+        if (url.isEmpty())
             fail("the clip has no playable address");
-        } else {
-            m_player.setSource(url);
-            // The ffmpeg backend opens the media inside setSource and may already be done.
-            onMediaStatusChanged(m_player.mediaStatus());
-        }
+        else
+            m_media.present(url, 0, m_wantPlaying);
     } else if (m_disposed) {
         init->settle("the player was disposed");
     }
@@ -108,44 +104,11 @@ QCoro::Task<> QtVideoPlayer::initialize() {
         throw VideoPlayerError(*init->error);
 }
 
-void QtVideoPlayer::onMediaStatusChanged(QMediaPlayer::MediaStatus status) {
-    if (m_disposed)
-        return;
-    switch (status) {
-    case QMediaPlayer::LoadedMedia:
-    case QMediaPlayer::BufferedMedia:
-    case QMediaPlayer::BufferingMedia:
-        markInitialized();
-        break;
-    case QMediaPlayer::EndOfMedia:
-        if (m_looping) {
-            ++m_loopsCompleted;
-            m_player.setPosition(0);
-            m_player.play();
-        } else {
-            m_wantPlaying = false;
-        }
-        emit changed();
-        break;
-    case QMediaPlayer::InvalidMedia:
-        fail("the clip cannot be decoded");
-        break;
-    default:
-        break;
-    }
-}
-
-void QtVideoPlayer::markInitialized() {
-    if (m_initialized)
+void QtVideoPlayer::onOpened() {
+    if (m_disposed || m_initialized)
         return;
     m_initialized = true;
-    QSize size = m_player.metaData().value(QMediaMetaData::Resolution).toSize();
-    for (const QMediaMetaData& track : m_player.videoTracks()) {
-        if (size.isEmpty())
-            size = track.value(QMediaMetaData::Resolution).toSize();
-    }
-    takeAspectRatio(size);
-    applyPlaying();
+    takeAspectRatio(m_media.resolution());
     m_init->settle(std::nullopt);
     emit changed();
 }
@@ -159,6 +122,9 @@ void QtVideoPlayer::fail(const std::string& reason) {
 }
 
 void QtVideoPlayer::onFrame(const QVideoFrame& frame) {
+    if (m_disposed)
+        return;
+    ++m_framesReceived;
     for (const QPointer<QVideoSink>& output : m_outputs) {
         if (output)
             output->setVideoFrame(frame);
@@ -177,20 +143,11 @@ void QtVideoPlayer::takeAspectRatio(const QSize& size) {
     }
 }
 
-void QtVideoPlayer::applyPlaying() {
-    if (!m_initialized || m_disposed)
-        return;
-    if (m_wantPlaying)
-        m_player.play();
-    else if (m_player.playbackState() == QMediaPlayer::PlayingState)
-        m_player.pause();
-}
-
 void QtVideoPlayer::play() {
     if (m_disposed)
         return;
     m_wantPlaying = true;
-    applyPlaying();
+    m_media.setPlaying(true);
     emit changed();
 }
 
@@ -198,7 +155,7 @@ void QtVideoPlayer::pause() {
     if (m_disposed)
         return;
     m_wantPlaying = false;
-    applyPlaying();
+    m_media.setPlaying(false);
     emit changed();
 }
 
@@ -206,6 +163,7 @@ void QtVideoPlayer::setLooping(bool looping) {
     if (m_disposed || looping == m_looping)
         return;
     m_looping = looping;
+    m_media.setLooping(looping);
     emit changed();
 }
 
@@ -213,23 +171,29 @@ void QtVideoPlayer::setVolume(double volume) {
     if (m_disposed)
         return;
     m_volume = std::clamp(volume, 0.0, 1.0);
-    if (m_audio)
-        m_audio->setVolume(static_cast<float>(m_volume));
+    m_media.setVolume(static_cast<float>(m_volume));
     emit changed();
 }
 
 void QtVideoPlayer::seekTo(std::int64_t positionMs) {
     if (m_disposed)
         return;
-    m_player.setPosition(std::max<std::int64_t>(positionMs, 0));
+    m_media.seek(std::max<std::int64_t>(positionMs, 0));
+}
+
+void QtVideoPlayer::continueFrom(VideoSource copy) {
+    const QUrl url = videoSourceUrl(copy);
+    if (m_disposed || url.isEmpty())
+        return;
+    m_media.continueFrom(url);
 }
 
 std::int64_t QtVideoPlayer::positionMs() const {
-    return m_disposed ? 0 : m_player.position();
+    return m_disposed ? 0 : m_media.positionMs();
 }
 
 std::int64_t QtVideoPlayer::durationMs() const {
-    return m_initialized && !m_disposed ? m_player.duration() : 0;
+    return m_initialized && !m_disposed ? m_media.durationMs() : 0;
 }
 
 void QtVideoPlayer::attachOutput(QObject* output) {
@@ -241,8 +205,8 @@ void QtVideoPlayer::attachOutput(QObject* output) {
         return;
     m_outputs.emplace_back(sink);
     // A view that joins a paused or looping clip shows the current picture at once.
-    if (m_sink.videoFrame().isValid())
-        sink->setVideoFrame(m_sink.videoFrame());
+    if (m_media.currentFrame().isValid())
+        sink->setVideoFrame(m_media.currentFrame());
 }
 
 void QtVideoPlayer::detachOutput(QObject* output) {
@@ -257,8 +221,7 @@ void QtVideoPlayer::dispose() {
     m_disposed = true;
     m_wantPlaying = false;
     m_outputs.clear();
-    m_player.stop();
-    m_player.setSource(QUrl());
+    m_media.release();
     m_init->settle("the player was disposed");
     emit changed();
 }

@@ -1,9 +1,8 @@
 #pragma once
 
+#include "platform/qt/media_thread_player.h"
 #include "platform/video_player.h"
 
-#include <QAudioOutput>
-#include <QMediaPlayer>
 #include <QPointer>
 #include <QUrl>
 #include <QVideoSink>
@@ -16,14 +15,12 @@ namespace kelo::platform {
 // http(s) with a host. Anything else gives an invalid URL, which fails initialisation.
 QUrl videoSourceUrl(const VideoSource& source);
 
-// VideoPlayer over one QMediaPlayer. Frames land in a sink of the player's own and are
-// handed on to every attached QVideoSink, so several views can show one player.
+// VideoPlayer over one MediaThreadPlayer, so that opening, looping, seeking and releasing
+// the clip never hold up the screen. Frames are handed on to every attached QVideoSink,
+// so several views can show one player.
 //
-// Looping is done here rather than by QMediaPlayer::setLoops, which Qt 6.4's ffmpeg backend
-// does not honour for every container: at the end of the media the player seeks back to 0.
-//
-// Without an audio output device the clip plays with no audio output at all: Qt 6.4's
-// ffmpeg backend crashes when asked to play sound into no device.
+// Looping is done here rather than by QMediaPlayer::setLoops, which Qt 6.4's back ends do
+// not all honour: at the end of the media the player goes back to 0.
 class QtVideoPlayer final : public VideoPlayer {
     Q_OBJECT
 
@@ -47,6 +44,7 @@ public:
     void setVolume(double volume) override;
     double volume() const override { return m_volume; }
     void seekTo(std::int64_t positionMs) override;
+    void continueFrom(VideoSource copy) override;
 
     std::int64_t positionMs() const override;
     std::int64_t durationMs() const override;
@@ -58,25 +56,21 @@ public:
     void dispose() override;
     bool isDisposed() const override { return m_disposed; }
 
-    QMediaPlayer::MediaStatus mediaStatus() const { return m_player.mediaStatus(); }
     // How many times playback wrapped round to the start.
     int loopsCompleted() const { return m_loopsCompleted; }
+    // Frames that reached this player from the media.
+    int framesReceived() const { return m_framesReceived; }
 
 private:
-    void onMediaStatusChanged(QMediaPlayer::MediaStatus status);
+    void onOpened();
     void onFrame(const QVideoFrame& frame);
-    void markInitialized();
     void fail(const std::string& reason);
-    void applyPlaying();
     void takeAspectRatio(const QSize& size);
 
     const VideoSource m_source;
     const VideoPlayerOptions m_options;
 
-    // The player goes first: it must never outlive the sink and audio output it feeds.
-    std::unique_ptr<QAudioOutput> m_audio;
-    QVideoSink m_sink;
-    QMediaPlayer m_player;
+    MediaThreadPlayer m_media;
     std::vector<QPointer<QVideoSink>> m_outputs;
 
     // The outcome of initialisation, shared by everyone waiting for it.
@@ -90,6 +84,7 @@ private:
     double m_volume = 1.0;
     double m_aspectRatio = 1.0;
     int m_loopsCompleted = 0;
+    int m_framesReceived = 0;
     std::optional<std::string> m_error;
 };
 

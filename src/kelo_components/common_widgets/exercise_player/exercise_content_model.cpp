@@ -37,6 +37,7 @@ QVariantMap ExerciseContentModel::playerState() const {
     return {{QStringLiteral("time"), QString::fromStdString(utils::toMinutesFormat(m_player ? m_player->seconds() : 0))},
             {QStringLiteral("running"), m_player && m_player->isRunning()},
             {QStringLiteral("initialized"), video && video->isInitialized()},
+            {QStringLiteral("failed"), video && video->error().has_value()},
             {QStringLiteral("aspectRatio"), video ? video->aspectRatio() : 1.0},
             {QStringLiteral("showCues"), m_showCues}};
 }

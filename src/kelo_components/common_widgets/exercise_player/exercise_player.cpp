@@ -1,5 +1,6 @@
 #include "kelo_components/common_widgets/exercise_player/exercise_player.h"
 
+#include "kelo_components/common_widgets/video_player/clip_players.h"
 #include "kelo_components/services/media_providers.h"
 #include "kelo_components/services/platform_providers.h"
 #include "platform/async.h"
@@ -11,8 +12,17 @@ ExercisePlayerDevices ExercisePlayerDevices::from(reactive::Container& container
             .videoPlayers = container.read(videoPlayerFactoryProvider),
             .audioPlayers = container.read(audioPlayerFactoryProvider),
             .audioSession = container.read(audioSessionProvider),
-            .lifecycle = container.read(appLifecycleProvider)};
+            .lifecycle = container.read(appLifecycleProvider),
+            .files = container.read(fileCacheProvider)};
 }
+
+namespace {
+
+bool fetched(const std::string& recording) {
+    return recording.starts_with("http://") || recording.starts_with("https://");
+}
+
+} // namespace
 
 ExercisePlayer::ExercisePlayer(ExercisePlayerDevices devices, ExerciseMedia media,
                                ExercisePlayerOptions options, SettingsReader settings,
@@ -23,7 +33,14 @@ ExercisePlayer::ExercisePlayer(ExercisePlayerDevices devices, ExerciseMedia medi
     , m_options(options)
     , m_settings(std::move(settings))
     , m_onEnded(std::move(onEnded)) {
-    m_video = m_devices.videoPlayers->create(m_media.video, platform::VideoPlayerOptions{});
+    if (m_devices.files) {
+        for (const std::string* recording : {&m_media.nameRecording, &m_media.tipRecording}) {
+            if (fetched(*recording))
+                platform::fireAndForget(m_devices.files->getFile(*recording));
+        }
+    }
+    m_video = ClipPlayers(m_devices.videoPlayers, m_devices.files, m_devices.lifecycle)
+                  .create(m_media.videoUrl, m_media.videoFile);
     m_video->setLooping(true);
     m_audio = m_devices.audioPlayers->create();
     const std::int64_t presetMs =
@@ -104,15 +121,39 @@ QCoro::Task<> ExercisePlayer::setInitialPlaylist(QPointer<ExercisePlayer> self) 
         if (!alive(self))
             co_return;
         const workout::AudioSettings settings = self->m_settings();
+        const auto files = self->m_devices.files;
         if (settings.audioName) {
-            co_await audio->append(name);
+            const std::optional<std::string> playableName = co_await playable(files, name);
             if (!alive(self))
                 co_return;
+            if (playableName) {
+                co_await audio->append(*playableName);
+                if (!alive(self))
+                    co_return;
+            }
         }
-        if (settings.formTips)
-            co_await audio->append(tip);
+        if (settings.formTips) {
+            const std::optional<std::string> playableTip = co_await playable(files, tip);
+            if (!alive(self))
+                co_return;
+            if (playableTip)
+                co_await audio->append(*playableTip);
+        }
     } catch (...) {
         // Without its start-up playlist the exercise still runs, silently until a cue.
+    }
+}
+
+QCoro::Task<std::optional<std::string>> ExercisePlayer::playable(std::shared_ptr<platform::FileCache> files,
+                                                                  std::string recording) {
+    if (!files || !fetched(recording))
+        co_return recording;
+    try {
+        // Shares the download started when the player was made.
+        const platform::CachedFile file = co_await files->getFile(recording);
+        co_return file.path;
+    } catch (const platform::FileCacheError&) {
+        co_return std::nullopt;
     }
 }
 

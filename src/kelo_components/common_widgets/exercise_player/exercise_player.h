@@ -6,6 +6,7 @@
 #include "platform/audio_session.h"
 #include "platform/clock.h"
 #include "platform/countdown_timer.h"
+#include "platform/file_cache.h"
 #include "platform/video_player.h"
 #include "reactive/reactive.h"
 
@@ -14,6 +15,7 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace kelo::components {
@@ -26,13 +28,17 @@ struct ExercisePlayerDevices {
     std::shared_ptr<platform::AudioPlayerFactory> audioPlayers;
     std::shared_ptr<platform::AudioSession> audioSession;
     std::shared_ptr<platform::AppLifecycle> lifecycle;
+    // Where the spoken recordings are fetched to before they play; without one they stream.
+    std::shared_ptr<platform::FileCache> files = nullptr;
 
     static ExercisePlayerDevices from(reactive::Container& container);
 };
 
 // The exercise being played.
 struct ExerciseMedia {
-    platform::VideoSource video;
+    std::string videoUrl;
+    // The clip's copy in the file cache, when it has one.
+    std::optional<std::string> videoFile;
     int durationSeconds = 0;
     // Spoken name and form tip; appended as they are, even when empty.
     std::string nameRecording;
@@ -58,6 +64,10 @@ struct ExercisePlayerOptions {
 // spoken audio: the name and form tip at the start, the half-way and count-down cues when
 // they fall due. Nothing runs until the video is initialised. The player owns the
 // count-down, the video player and the audio player, and releases them when destroyed.
+//
+// The recordings are fetched into the file cache as soon as the player is made, beside
+// the clip, and play from there: a cue sounds on its second whatever the network does, and
+// a recording that cannot be had is left out while the rest goes on.
 class ExercisePlayer : public QObject {
     Q_OBJECT
 
@@ -100,6 +110,10 @@ private:
     // True when the audio session took the configuration.
     static QCoro::Task<bool> initAudio(QPointer<ExercisePlayer> self);
     static QCoro::Task<> setInitialPlaylist(QPointer<ExercisePlayer> self);
+    // What the playlist plays for a recording: its local copy, the source itself when it
+    // is not fetched (a module asset, a file, no cache), or nothing when it cannot be had.
+    static QCoro::Task<std::optional<std::string>> playable(std::shared_ptr<platform::FileCache> files,
+                                                            std::string recording);
     static QCoro::Task<> playAudio(QPointer<ExercisePlayer> self, bool restart);
     static QCoro::Task<> checkCues(QPointer<ExercisePlayer> self, int seconds);
     static QCoro::Task<> sounding(QPointer<ExercisePlayer> self, std::string source);

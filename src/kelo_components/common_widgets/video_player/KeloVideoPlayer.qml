@@ -3,7 +3,8 @@ import QtMultimedia
 import Kelo.Components
 
 // One clip with its own player: from the cached file when given, otherwise streamed from
-// `url`, looping with its own sound. The player goes with the view.
+// `url`, looping with its own sound; a clip that cannot be played shows as missing. The
+// player goes with the view.
 Item {
     id: root
 
@@ -12,6 +13,7 @@ Item {
     property var file: null
 
     readonly property bool initialized: model.state.initialized ?? false
+    readonly property bool failed: model.state.failed ?? false
 
     implicitWidth: 300
     implicitHeight: 300
@@ -25,7 +27,12 @@ Item {
 
     VideoLoading {
         anchors.fill: parent
-        visible: !root.initialized
+        visible: !root.initialized && !root.failed
+    }
+
+    EmptyVideo {
+        anchors.fill: parent
+        visible: root.failed
     }
 
     VideoOutput {

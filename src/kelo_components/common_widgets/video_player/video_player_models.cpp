@@ -19,7 +19,7 @@ QCoro::Task<> initializeQuietly(std::shared_ptr<platform::VideoPlayer> player) {
     try {
         co_await player->initialize();
     } catch (...) {
-        // A clip that cannot be opened keeps its loading view.
+        // The view shows a clip that cannot be opened as missing.
     }
 }
 
@@ -60,10 +60,9 @@ void VideoOutputLink::setSink(QObject* sink) {
         m_player->attachOutput(m_sink);
 }
 
-platform::VideoSource videoSourceOf(const QString& url, const QVariant& file) {
+std::optional<std::string> cachedPathOf(const QVariant& file) {
     const QString path = file.toMap().value(QStringLiteral("path")).toString();
-    return path.isEmpty() ? platform::VideoSource::network(url.toStdString())
-                          : platform::VideoSource::file(path.toStdString());
+    return path.isEmpty() ? std::nullopt : std::optional(path.toStdString());
 }
 
 KeloVideoPlayerModel::KeloVideoPlayerModel(QObject* parent)
@@ -84,7 +83,7 @@ void KeloVideoPlayerModel::setVideoSink(QObject* sink) {
 
 void KeloVideoPlayerModel::onAttached() {
     std::shared_ptr<platform::VideoPlayer> player =
-        read(videoPlayerFactoryProvider)->create(videoSourceOf(m_url, m_file), kPlayerOptions);
+        ClipPlayers::from(container()).create(m_url.toStdString(), cachedPathOf(m_file));
     m_output.setPlayer(player);
     player->setLooping(true);
     (void)initializeQuietly(player);
@@ -96,6 +95,7 @@ void KeloVideoPlayerModel::onAttached() {
 QVariantMap KeloVideoPlayerModel::buildState() {
     const auto& player = m_output.player();
     return {{QStringLiteral("initialized"), player && player->isInitialized()},
+            {QStringLiteral("failed"), player && player->error().has_value()},
             {QStringLiteral("aspectRatio"), player ? player->aspectRatio() : 1.0},
             {QStringLiteral("playing"), player && player->isPlaying()}};
 }

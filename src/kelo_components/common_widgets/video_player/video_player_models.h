@@ -8,6 +8,8 @@
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
 #include <memory>
+#include <optional>
+#include <string>
 
 namespace kelo::components {
 
@@ -33,14 +35,13 @@ private:
     QMetaObject::Connection m_connection;
 };
 
-// The clip's local copy when the cached-file entry ({url, path, sizeBytes}) names one,
-// otherwise its address.
-platform::VideoSource videoSourceOf(const QString& url, const QVariant& file);
+// The clip's local copy when the cached-file entry ({url, path, sizeBytes}) names one.
+std::optional<std::string> cachedPathOf(const QVariant& file);
 
 // KeloVideoPlayer: the clip from its cached file when there is one, else from its URL,
 // looping with its own sound. The player lives exactly as long as the view.
 //
-// state: {initialized, aspectRatio, playing}
+// state: {initialized, failed, aspectRatio, playing}
 class KeloVideoPlayerModel : public ViewModel {
     Q_OBJECT
     QML_ELEMENT

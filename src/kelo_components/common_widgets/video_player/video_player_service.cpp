@@ -1,6 +1,7 @@
 #include "kelo_components/common_widgets/video_player/video_player_service.h"
 
 #include "kelo_components/services/media_providers.h"
+#include "kelo_components/services/platform_providers.h"
 
 #include <stdexcept>
 
@@ -36,8 +37,7 @@ void startDownload(std::shared_ptr<platform::FileCache> cache, std::string url) 
 }
 
 CachedVideoPlayerService::CachedVideoPlayerService(std::shared_ptr<platform::FileCache> cacheManager,
-                                                   std::shared_ptr<platform::VideoPlayerFactory> players,
-                                                   platform::VideoPlayerOptions options)
+                                                   ClipPlayers players, platform::VideoPlayerOptions options)
     : playerOptions(options)
     , _cacheManager(std::move(cacheManager))
     , m_players(std::move(players)) {}
@@ -46,7 +46,7 @@ QCoro::Task<std::shared_ptr<platform::VideoPlayer>>
 CachedVideoPlayerService::getControllerForVideo(std::string url) {
     // Copied before the first suspension: the service may be gone when the lookup answers.
     const std::shared_ptr<platform::FileCache> cache = _cacheManager;
-    const std::shared_ptr<platform::VideoPlayerFactory> players = m_players;
+    const ClipPlayers players = m_players;
     const platform::VideoPlayerOptions options = playerOptions;
 
     std::optional<platform::CachedFile> hit;
@@ -59,12 +59,8 @@ CachedVideoPlayerService::getControllerForVideo(std::string url) {
     std::shared_ptr<platform::VideoPlayer> player;
     try {
         if (!failed) {
-            if (hit) {
-                player = players->create(platform::VideoSource::file(hit->path), options);
-            } else {
-                startDownload(cache, url);
-                player = players->create(platform::VideoSource::network(url), options);
-            }
+            // A miss streams, and the player starts the download for its next wrap.
+            player = players.create(url, hit ? std::optional(hit->path) : std::nullopt, options);
         }
     } catch (...) {
         failed = true;
@@ -76,8 +72,9 @@ CachedVideoPlayerService::getControllerForVideo(std::string url) {
 
 const reactive::Provider<std::shared_ptr<VideoPlayerService>> videoPlayerRepositoryProvider(
     [](reactive::Ref& ref) -> std::shared_ptr<VideoPlayerService> {
-        return std::make_shared<CachedVideoPlayerService>(ref.watch(fileCacheProvider),
-                                                          ref.watch(videoPlayerFactoryProvider));
+        const auto cache = ref.watch(fileCacheProvider);
+        return std::make_shared<CachedVideoPlayerService>(
+            cache, ClipPlayers(ref.watch(videoPlayerFactoryProvider), cache, ref.watch(appLifecycleProvider)));
     },
     {.name = "videoPlayerRepositoryProvider"});
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "kelo_components/common_widgets/video_player/clip_players.h"
 #include "platform/file_cache.h"
 #include "platform/video_player.h"
 #include "reactive/reactive.h"
@@ -9,10 +10,6 @@
 #include <string>
 
 namespace kelo::components {
-
-// Every clip of the module mixes with the spoken cues and stops in the background.
-inline constexpr platform::VideoPlayerOptions kPlayerOptions{.mixWithOthers = true,
-                                                             .allowBackgroundPlayback = false};
 
 class VideoPlayerService {
 public:
@@ -26,8 +23,7 @@ public:
 // and fills the cache in the background, so the next showing plays from the device.
 class CachedVideoPlayerService final : public VideoPlayerService {
 public:
-    CachedVideoPlayerService(std::shared_ptr<platform::FileCache> cacheManager,
-                             std::shared_ptr<platform::VideoPlayerFactory> players,
+    CachedVideoPlayerService(std::shared_ptr<platform::FileCache> cacheManager, ClipPlayers players,
                              platform::VideoPlayerOptions options = kPlayerOptions);
 
     QCoro::Task<std::shared_ptr<platform::VideoPlayer>> getControllerForVideo(std::string url) override;
@@ -36,7 +32,7 @@ public:
 
 private:
     std::shared_ptr<platform::FileCache> _cacheManager;
-    std::shared_ptr<platform::VideoPlayerFactory> m_players;
+    ClipPlayers m_players;
 };
 
 // Fetches url into the cache without anyone waiting; a failed download is forgotten (the

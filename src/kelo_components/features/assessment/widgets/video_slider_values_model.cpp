@@ -1,5 +1,6 @@
 #include "kelo_components/features/assessment/widgets/video_slider_values_model.h"
 
+#include "kelo_components/common_widgets/video_player/clip_players.h"
 #include "kelo_components/services/media_providers.h"
 #include "platform/async.h"
 
@@ -17,8 +18,7 @@ struct VideoSliderOpening {
 namespace {
 
 QCoro::Task<> open(QPointer<VideoSliderValuesModel> model, std::string url,
-                   std::shared_ptr<platform::FileCache> cache,
-                   std::shared_ptr<platform::VideoPlayerFactory> factory) {
+                   std::shared_ptr<platform::FileCache> cache, ClipPlayers clips) {
     std::optional<platform::CachedFile> cached;
     try {
         cached = co_await cache->lookup(url);
@@ -27,18 +27,15 @@ QCoro::Task<> open(QPointer<VideoSliderValuesModel> model, std::string url,
     }
     if (!model)
         co_return;
-    const auto source =
-        cached ? platform::VideoSource::file(cached->path) : platform::VideoSource::network(url);
-    const std::shared_ptr<platform::VideoPlayer> player = factory->create(source, {});
+    // A streamed clip fills the cache for the next showing.
+    const std::shared_ptr<platform::VideoPlayer> player =
+        clips.create(url, cached ? std::optional(cached->path) : std::nullopt);
     VideoSliderOpening::attach(*model, player);
     try {
         co_await player->initialize();
     } catch (...) {
         // A clip that never opens leaves nothing to pick.
-        co_return;
     }
-    if (!cached)
-        platform::fireAndForget(cache->getFile(url));
 }
 
 } // namespace
@@ -64,8 +61,7 @@ void VideoSliderValuesModel::onAttached() {
         return;
     try {
         platform::fireAndForget(open(QPointer(this), m_videoUrl.toStdString(),
-                                     container().read(fileCacheProvider),
-                                     container().read(videoPlayerFactoryProvider)));
+                                     container().read(fileCacheProvider), ClipPlayers::from(container())));
     } catch (...) {
         // Without a cache or a player factory the slider stays empty.
     }

@@ -144,7 +144,14 @@ Item {
                         anchors.centerIn: parent
                         width: parent.width - 48
                         height: width
-                        visible: !(root.shown.initialized ?? false)
+                        visible: !(root.shown.initialized ?? false) && !(root.shown.failed ?? false)
+                    }
+
+                    EmptyVideo {
+                        anchors.centerIn: parent
+                        width: parent.width - 48
+                        height: width
+                        visible: root.shown.failed ?? false
                     }
 
                     VideoOutput {

@@ -31,7 +31,8 @@ void PrescriptionContentModel::setIndex(const QVariant& index) {
 }
 
 void PrescriptionContentModel::onAttached() {
-    ExerciseMedia media{.video = videoSourceOf(qs(m_exercise.exerciseVideo), file()),
+    ExerciseMedia media{.videoUrl = m_exercise.exerciseVideo,
+                        .videoFile = cachedPathOf(file()),
                         .durationSeconds = m_exercise.recommendedDuration,
                         .nameRecording = m_exercise.exerciseAudioName,
                         .tipRecording = m_exercise.exerciseAudioCue};

@@ -123,6 +123,18 @@ Item {
                     width: parent.width
                     height: KeloModule.compact ? 200 : width
 
+                    LoadingFadingCircle {
+                        anchors.centerIn: parent
+                        visible: !(root.shown.initialized ?? false) && !(root.shown.failed ?? false)
+                    }
+
+                    EmptyVideo {
+                        anchors.centerIn: parent
+                        width: parent.width - 48
+                        height: Math.min(width, parent.height)
+                        visible: root.shown.failed ?? false
+                    }
+
                     VideoOutput {
                         id: output
                         readonly property real ratio: Math.max(0.01, root.shown.aspectRatio ?? 1)

@@ -27,7 +27,8 @@ void WorkoutSessionShowExerciseScreenContentModel::onAttached() {
         return;
     m_exercise = *shown;
     const ExerciseData& data = m_exercise->workoutExercise.exerciseData;
-    components::ExerciseMedia media{.video = components::videoSourceOf(qs(data.exerciseVideoUrl), file()),
+    components::ExerciseMedia media{.videoUrl = data.exerciseVideoUrl,
+                                    .videoFile = components::cachedPathOf(file()),
                                     .durationSeconds = m_exercise->workoutExercise.duration,
                                     .nameRecording = data.exerciseAudioNameUrl,
                                     .tipRecording = data.exerciseAudioCueUrl};
