@@ -3,6 +3,7 @@
 #include "kelo_sandbox/content.h"
 #include "kelo_sandbox/sandbox_options.h"
 #include "kelo_sandbox/sandbox_server.h"
+#include "platform/qt/media_thread_player.h"
 #include "platform/qt/qt_audio_player.h"
 #include "platform/qt/qt_file_cache.h"
 #include "platform/qt/qt_http_client.h"
@@ -109,6 +110,30 @@ TEST_F(QtMediaLoopbackTest, StreamsAClipAndLoopsItIntoEveryAttachedView) {
         << firstFrames << " and " << secondFrames << " frames";
 
     player.dispose();
+}
+
+// What a player learns about media it was told to drop never reaches its owner: a
+// failure of the first source, replaced at once, must not fail the second.
+TEST_F(QtMediaLoopbackTest, AReplacedPresentationReportsNothing) {
+    MediaThreadPlayer player(MediaThreadPlayer::Options{.video = true});
+    int opened = 0;
+    int failed = 0;
+    int frames = 0;
+    QObject::connect(&player, &MediaThreadPlayer::opened, [&] { ++opened; });
+    QObject::connect(&player, &MediaThreadPlayer::failed, [&] { ++failed; });
+    QObject::connect(&player, &MediaThreadPlayer::frameChanged, [&](const QVideoFrame& f) { frames += f.isValid(); });
+
+    player.present(QUrl(QString::fromStdString(media("exercises/no_such_clip.mp4"))), 0, true);
+    player.present(QUrl(QString::fromStdString(media("exercises/chin_tucks.mp4"))), 2000, false);
+    ASSERT_TRUE(waitUntil([&] { return opened > 0; }, 10000)) << "the second source never opened";
+    EXPECT_TRUE(player.isOpen());
+    EXPECT_NEAR(player.durationMs(), 4000, 150);
+    // Paused at its start position, the clip still shows its picture there.
+    EXPECT_TRUE(waitUntil([&] { return frames > 0; }, 5000));
+    EXPECT_TRUE(waitUntil([&] { return player.positionMs() >= 1900; }, 5000)) << player.positionMs();
+    waitUntil([] { return false; }, 300); // anything still on its way
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(failed, 0);
 }
 
 TEST_F(QtMediaLoopbackTest, PlaysTheCopyTheFileCacheDownloaded) {

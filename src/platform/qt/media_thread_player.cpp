@@ -339,13 +339,11 @@ MediaThreadPlayer::~MediaThreadPlayer() {
         retiredThreads.insert(m_thread);
     }
     QThread* thread = m_thread;
-    connect(
-        thread, &QThread::finished, thread,
-        [thread] {
-            QMutexLocker lock(&retiredMutex);
-            retiredThreads.erase(thread);
-        },
-        Qt::DirectConnection);
+    // Destroyed on the UI thread once the thread has ended and its worker is gone.
+    connect(thread, &QObject::destroyed, [thread] {
+        QMutexLocker lock(&retiredMutex);
+        retiredThreads.erase(thread);
+    });
     // The worker and its media go when the thread ends, on that thread.
     QMetaObject::invokeMethod(m_worker, [thread] { thread->quit(); }, Qt::QueuedConnection);
 }
@@ -407,20 +405,17 @@ void MediaThreadPlayer::takeFrame() {
 }
 
 bool MediaThreadPlayer::waitForRetiredThreads(int timeoutMs) {
+    // Called on the UI thread, where the thread objects are deleted: none goes meanwhile.
     const QDeadlineTimer deadline(timeoutMs);
-    for (;;) {
-        QThread* thread = nullptr;
-        {
-            QMutexLocker lock(&retiredMutex);
-            if (retiredThreads.empty())
-                return true;
-            thread = *retiredThreads.begin();
-        }
-        if (!thread->wait(deadline))
-            return false;
+    std::set<QThread*> threads;
+    {
         QMutexLocker lock(&retiredMutex);
-        retiredThreads.erase(thread);
+        threads = retiredThreads;
     }
+    bool allEnded = true;
+    for (QThread* thread : threads)
+        allEnded = thread->wait(deadline) && allEnded;
+    return allEnded;
 }
 
 } // namespace kelo::platform

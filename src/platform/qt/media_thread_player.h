@@ -57,8 +57,8 @@ public:
     QSize resolution() const { return m_resolution; }
     const QVideoFrame& currentFrame() const { return m_frame; }
 
-    // Waits up to timeoutMs for the threads of destroyed players to finish; true when none
-    // is left. Runs by itself when the application object goes.
+    // Waits up to timeoutMs for the threads of destroyed players to finish; true when all
+    // have. Runs by itself when the application object goes. Call it on the UI thread.
     static bool waitForRetiredThreads(int timeoutMs);
 
     struct Mailbox;
