@@ -60,6 +60,8 @@ def proc_status(pid):
             key, _, value = line.partition(":")
             fields[key] = value.strip()
     return {"rss_mib": int(fields["VmRSS"].split()[0]) / 1024,
+            "anon_mib": int(fields["RssAnon"].split()[0]) / 1024,
+            "file_mib": int(fields["RssFile"].split()[0]) / 1024,
             "peak_mib": int(fields["VmHWM"].split()[0]) / 1024,
             "threads": int(fields["Threads"])}
 
@@ -145,14 +147,16 @@ def soak(args):
             probe = Probe(e2e.host, interval_s=0.02)
             started = time.monotonic()
             first_minute_peak = None
-            print(f"{'minute':>7} {'rss MiB':>8} {'peak MiB':>9} {'threads':>8} {'longest ms':>11}", flush=True)
+            print(f"{'minute':>7} {'rss MiB':>8} {'anon':>6} {'files':>6} {'peak MiB':>9} {'threads':>8} "
+                  f"{'longest ms':>11}", flush=True)
             while time.monotonic() - started < args.soak * 60:
                 waits = probe.run(args.every)
                 status = proc_status(pid)
                 minute = (time.monotonic() - started) / 60
                 if first_minute_peak is None and minute >= 1:
                     first_minute_peak = status["peak_mib"]
-                print(f"{minute:>7.1f} {status['rss_mib']:>8.1f} {status['peak_mib']:>9.1f} "
+                print(f"{minute:>7.1f} {status['rss_mib']:>8.1f} {status['anon_mib']:>6.1f} "
+                      f"{status['file_mib']:>6.1f} {status['peak_mib']:>9.1f} "
                       f"{status['threads']:>8} {max(waits):>11.1f}", flush=True)
             final = proc_status(pid)
             if first_minute_peak is not None:

@@ -11,6 +11,9 @@
 #include <QThread>
 #include <QVideoSink>
 #include <set>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <utility>
 
 namespace kelo::platform {
@@ -43,8 +46,20 @@ public:
         , m_mailbox(std::move(mailbox)) {}
 
     ~Worker() override {
+        if (!m_player)
+            return;
+        disconnect(m_player, nullptr, this, nullptr);
+        // Stopped and emptied before it goes: Qt 6.4's GStreamer player deleted with its
+        // pipeline still linked to an audio device crashes while unlinking it.
+        m_player->stop();
+        m_player->setSource(QUrl());
         // The player first: it must never outlive the sink and the output it feeds.
         delete m_player;
+#ifdef __GLIBC__
+        // A pipeline leaves megabytes of freed frames in the allocator's arenas; handing
+        // them back here, off the UI thread, keeps one exercise after another flat.
+        malloc_trim(0);
+#endif
     }
 
     void init() {
