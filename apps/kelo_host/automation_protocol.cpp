@@ -63,6 +63,13 @@ std::string jsonArray(const std::vector<std::string>& items) {
     return array.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
+std::string jsonRects(const std::vector<AutomationTarget::Rect>& rects) {
+    nlohmann::json array = nlohmann::json::array();
+    for (const auto& rect : rects)
+        array.push_back({{"x", rect.x}, {"y", rect.y}, {"width", rect.width}, {"height", rect.height}});
+    return array.dump();
+}
+
 } // namespace
 
 AutomationSession::AutomationSession(AutomationTarget& target, platform::Clock& clock, Writer write)
@@ -141,6 +148,8 @@ void AutomationSession::run(const std::string& line) {
         reply("ok " + jsonArray(m_target.visibleTexts()));
     } else if (name == "routes" && rest.empty()) {
         reply("ok " + jsonArray(m_target.routes()));
+    } else if (name == "videos" && rest.empty()) {
+        reply("ok " + jsonRects(m_target.videoRects()));
     } else if (name == "screenshot") {
         if (rest.empty())
             return usage("screenshot <path>");

@@ -19,6 +19,13 @@ public:
         std::string errorCode;
         std::string errorMessage;
     };
+    // In window coordinates.
+    struct Rect {
+        int x = 0;
+        int y = 0;
+        int width = 0;
+        int height = 0;
+    };
 
     virtual ~AutomationTarget() = default;
     virtual void send(const std::string& method, const std::string& argument,
@@ -31,6 +38,9 @@ public:
     virtual bool doubleTapName(const std::string& name) = 0;
     virtual bool dragSlider(int index, double value) = 0;
     virtual std::vector<std::string> routes() = 0;
+    // Where the visible clips draw their pictures, in reading order. A target that shows
+    // no video has none.
+    virtual std::vector<Rect> videoRects() { return {}; }
     // An error message, or nothing on success.
     virtual std::optional<std::string> screenshot(const std::string& path) = 0;
     virtual void setPaused(bool paused) = 0;
@@ -52,6 +62,7 @@ public:
 //   double-tap-name <name>                    ok | not-found
 //   drag-slider <index> <value>               ok | not-found
 //   texts | routes                            ok <JSON array of strings>
+//   videos                                    ok <JSON array of {"x","y","width","height"}>
 //   screenshot <path>                         ok | error screenshot <message>
 //   sleep <ms>                                ok
 //   advance <ms>                              ok | error no-virtual-time <message>

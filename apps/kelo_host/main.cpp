@@ -3,7 +3,8 @@
 // the module closes. With --automation it is driven line by line on stdin (see
 // automation_protocol.h); with --virtual-time the module's clock moves only on the
 // automation command `advance`. With --tour it walks through every screen, saving a
-// picture of each (tour.h).
+// picture of each (tour.h): offscreen, or with --window in a real window, where clips
+// show their frames.
 
 #include "automation_protocol.h"
 #include "gallery.h"
@@ -40,13 +41,15 @@ struct HostOptions {
     std::optional<std::string> galleryDir;
     std::optional<std::string> tourDir;
     std::optional<std::string> sandboxUrl;
+    // The tour in a real window, on the platform QT_QPA_PLATFORM names.
+    bool tourWindow = false;
 };
 
 const char* const usage =
     "usage: kelo_host [--size WxH] [--offscreen] [--config FILE] [--automation] [--virtual-time]"
     " [--request-timeout MS] [--ca-file PEM]\n"
     "       kelo_host --gallery DIR\n"
-    "       kelo_host --tour DIR [--sandbox URL] [--size WxH]\n";
+    "       kelo_host --tour DIR [--sandbox URL] [--size WxH] [--window]\n";
 
 std::optional<HostOptions> parseOptions(int argc, char** argv) {
     HostOptions options;
@@ -63,7 +66,8 @@ std::optional<HostOptions> parseOptions(int argc, char** argv) {
             options.offscreen = true;
         } else if (arg == "--tour" && i + 1 < argc) {
             options.tourDir = argv[++i];
-            options.offscreen = true;
+        } else if (arg == "--window") {
+            options.tourWindow = true;
         } else if (arg == "--sandbox" && i + 1 < argc) {
             options.sandboxUrl = argv[++i];
         } else if (arg == "--request-timeout" && i + 1 < argc) {
@@ -92,8 +96,11 @@ std::optional<HostOptions> parseOptions(int argc, char** argv) {
             return std::nullopt;
         }
     }
-    if (options.sandboxUrl && !options.tourDir)
+    if ((options.sandboxUrl || options.tourWindow) && !options.tourDir)
         return std::nullopt;
+    // Offscreen the tour needs no display; only a window draws video frames.
+    if (options.tourDir && !options.tourWindow)
+        options.offscreen = true;
     return options;
 }
 
@@ -138,8 +145,6 @@ int main(int argc, char** argv) {
     }
 
     // All of these must be in place before the application object exists.
-    if (qEnvironmentVariableIsEmpty("QT_MEDIA_BACKEND"))
-        qputenv("QT_MEDIA_BACKEND", "ffmpeg");
     qputenv("QT_QUICK_CONTROLS_STYLE", "Basic");
     if (options->offscreen)
         qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -74,6 +74,15 @@ std::vector<std::string> ModuleTarget::routes() {
     return m_module.routeNames();
 }
 
+std::vector<AutomationTarget::Rect> ModuleTarget::videoRects() {
+    std::vector<Rect> rects;
+    for (const auto& found : m_scene.videos()) {
+        const QRect shown = found.sceneRect.toAlignedRect();
+        rects.push_back({shown.x(), shown.y(), shown.width(), shown.height()});
+    }
+    return rects;
+}
+
 std::optional<std::string> ModuleTarget::screenshot(const std::string& path) {
     QQuickWindow* window = m_module.window();
     if (!window->isVisible())

@@ -23,6 +23,7 @@ public:
     bool doubleTapName(const std::string& name) override;
     bool dragSlider(int index, double value) override;
     std::vector<std::string> routes() override;
+    std::vector<Rect> videoRects() override;
     std::optional<std::string> screenshot(const std::string& path) override;
     void setPaused(bool paused) override;
     bool advanceTime(std::int64_t ms, std::function<void()> onHandled) override;

@@ -132,6 +132,22 @@ std::vector<SceneInspector::Found> SceneInspector::sliders() const {
     return found;
 }
 
+std::vector<SceneInspector::Found> SceneInspector::videos() const {
+    auto found = collect([](QQuickItem& item) -> std::optional<QString> {
+        if (!item.inherits("QQuickVideoOutput"))
+            return std::nullopt;
+        return QString();
+    });
+    for (Found& video : found) {
+        const QRectF picture = video.item->property("contentRect").toRectF();
+        if (!picture.isEmpty())
+            video.sceneRect = video.item->mapRectToScene(picture).intersected(video.sceneRect);
+    }
+    std::erase_if(found, [](const Found& video) { return video.sceneRect.isEmpty(); });
+    std::stable_sort(found.begin(), found.end(), readingOrder);
+    return found;
+}
+
 void SceneInspector::sendMouse(int type, QPointF scenePoint, bool pressed) {
     const auto eventType = static_cast<QEvent::Type>(type);
     const Qt::MouseButton button = Qt::LeftButton;

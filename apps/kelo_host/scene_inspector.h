@@ -32,6 +32,10 @@ public:
     Found findAccessibleName(const QString& name) const;
     // Visible, enabled sliders in reading order.
     std::vector<Found> sliders() const;
+    // Visible video outputs in reading order. The rectangle is where the picture goes (an
+    // output fitting a clip of another shape leaves bars beside it), less what is clipped
+    // away; an output that has no frame yet counts whole.
+    std::vector<Found> videos() const;
 
     // Press and release (twice for a double tap) at a point of the scene.
     void tap(QPointF scenePoint);

@@ -21,6 +21,7 @@ import contextlib
 import json
 import os
 import queue
+import select
 import signal
 import ssl
 import subprocess
@@ -222,6 +223,11 @@ class AutomationHost:
     def routes(self):
         return self.json("routes")
 
+    def videos(self):
+        """Where the visible clips draw their pictures: {"x", "y", "width", "height"} in
+        window coordinates, in reading order."""
+        return self.json("videos")
+
     def wait_routes(self, expected, timeout=5.0):
         """Polls the route stack until it equals `expected`; the root rebuilds on a later
         turn of the host's event loop than the one that took the configuration."""
@@ -294,6 +300,77 @@ class AutomationHost:
                 if text.startswith(prefix):
                     return at - self.started_at
         raise AutomationError(prefix)
+
+
+class VirtualDisplay:
+    """An X server of its own (Xvfb), for a host that must draw in a real window: offscreen,
+    Qt Quick has no video path and clips show as empty boxes. The server picks a free
+    display number itself (-displayfd), so tests running side by side never meet on one.
+
+        with VirtualDisplay() as display:
+            AutomationHost([host_binary], env=display.environment())
+    """
+
+    def __init__(self, screen="1280x1024x24", start_timeout=15.0, stderr=None):
+        self.screen = screen
+        self.start_timeout = start_timeout
+        self.stderr = stderr if stderr is not None else subprocess.DEVNULL
+        self.process = None
+        self.display = None
+
+    def start(self):
+        read_end, write_end = os.pipe()
+        try:
+            self.process = subprocess.Popen(
+                ["Xvfb", "-displayfd", str(write_end), "-screen", "0", self.screen, "-nolisten", "tcp"],
+                stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=self.stderr,
+                pass_fds=(write_end,), preexec_fn=_die_with_parent)
+        except FileNotFoundError:
+            os.close(read_end)
+            os.close(write_end)
+            raise AutomationError("Xvfb is not installed (scripts/setup installs it)")
+        os.close(write_end)
+        # The server writes its display number once it accepts clients.
+        answer = b""
+        deadline = time.monotonic() + self.start_timeout
+        try:
+            while not answer.endswith(b"\n"):
+                remaining = deadline - time.monotonic()
+                if remaining <= 0 or not select.select([read_end], [], [], remaining)[0]:
+                    raise AutomationError(f"Xvfb did not start within {self.start_timeout} s")
+                chunk = os.read(read_end, 64)
+                if not chunk:
+                    raise AutomationError(f"Xvfb exited with {self.process.wait()} before it took a display")
+                answer += chunk
+        except BaseException:
+            self.stop()
+            raise
+        finally:
+            os.close(read_end)
+        self.display = ":" + answer.decode().strip()
+        return self
+
+    def __enter__(self):
+        return self.start()
+
+    def __exit__(self, *exc):
+        self.stop()
+
+    def stop(self, timeout=10.0):
+        if self.process is None:
+            return None
+        return _end_process(self.process, timeout, self.process.terminate)
+
+    def environment(self, base=None):
+        """The environment of a process drawing on this display through X11 with Mesa's
+        software OpenGL, which, unlike the offscreen platform, draws video frames."""
+        env = dict(os.environ if base is None else base)
+        env.pop("WAYLAND_DISPLAY", None)
+        # A cache named here would be shared with every other host; without one,
+        # AutomationHost gives each host a cache of its own.
+        env.pop("XDG_CACHE_HOME", None)
+        env.update({"DISPLAY": self.display, "QT_QPA_PLATFORM": "xcb", "LIBGL_ALWAYS_SOFTWARE": "1"})
+        return env
 
 
 class Sandbox:
@@ -418,10 +495,12 @@ class EndToEnd:
     Both processes end when the block is left, also when a test fails or start-up does."""
 
     def __init__(self, host_binary, sandbox_binary=None, sandbox=None, host_args=("--offscreen",),
-                 sandbox_args=(), user_id="e2e"):
+                 sandbox_args=(), user_id="e2e", host_env=None):
+        """host_env: the host's environment (VirtualDisplay.environment() for a real window)."""
         if (sandbox_binary is None) == (sandbox is None):
             raise ValueError("give either a sandbox binary or a running sandbox")
         self.host_command = [host_binary, *host_args]
+        self.host_env = host_env
         self.sandbox_binary = sandbox_binary
         self.sandbox_args = tuple(sandbox_args)
         self.sandbox = sandbox
@@ -433,7 +512,7 @@ class EndToEnd:
         try:
             if self.sandbox is None:
                 self.sandbox = self._stack.enter_context(Sandbox(self.sandbox_binary, self.sandbox_args))
-            self.host = self._stack.enter_context(AutomationHost(self.host_command))
+            self.host = self._stack.enter_context(AutomationHost(self.host_command, env=self.host_env))
             self.host.wait_event("first-frame")
         except BaseException:
             self._stack.close()

@@ -9,6 +9,7 @@
 #include "platform/qt/qt_http_client.h"
 #include "platform/qt/qt_video_player.h"
 #include "support/run_task.h"
+#include "support/wait_until.h"
 
 #include <QAudioDevice>
 #include <QEventLoop>
@@ -28,21 +29,6 @@ namespace kelo::platform {
 namespace {
 
 using ::testing::ElementsAre;
-
-// Waits on the event loop until `done` holds or the time is up; true when it held.
-bool waitUntil(const std::function<bool()>& done, int timeoutMs) {
-    QEventLoop loop;
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-        if (done())
-            loop.quit();
-    });
-    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
-    poll.start(10);
-    if (!done())
-        loop.exec();
-    return done();
-}
 
 // Initialises, giving up (by disposing, which fails the initialisation) after a while so a
 // broken backend fails the test rather than hanging it.
@@ -121,7 +107,8 @@ TEST_F(QtMediaLoopbackTest, AReplacedPresentationReportsNothing) {
     int frames = 0;
     QObject::connect(&player, &MediaThreadPlayer::opened, [&] { ++opened; });
     QObject::connect(&player, &MediaThreadPlayer::failed, [&] { ++failed; });
-    QObject::connect(&player, &MediaThreadPlayer::frameChanged, [&](const QVideoFrame& f) { frames += f.isValid(); });
+    QObject::connect(&player, &MediaThreadPlayer::frameChanged,
+                     [&](const QVideoFrame& f) { frames += f.isValid(); });
 
     player.present(QUrl(QString::fromStdString(media("exercises/no_such_clip.mp4"))), 0, true);
     player.present(QUrl(QString::fromStdString(media("exercises/chin_tucks.mp4"))), 2000, false);
