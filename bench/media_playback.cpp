@@ -17,8 +17,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
-#include <vector>
 #include <sys/resource.h>
+#include <vector>
 
 namespace {
 
@@ -82,8 +82,8 @@ int main(int argc, char** argv) {
     app.exec();
 
     const double played = (clock.elapsed() - firstFrameAt) / 1000.0;
-    std::printf("first frame after %lld ms; %d frames, %d loops in %.1f s\n", static_cast<long long>(firstFrameAt),
-                frames, player.loopsCompleted(), played);
+    std::printf("first frame after %lld ms; %d frames, %d loops in %.1f s\n",
+                static_cast<long long>(firstFrameAt), frames, player.loopsCompleted(), played);
     std::printf("cpu per second of playback: %.3f s (the 1 ms probe included)\n",
                 (cpuSeconds() - cpuAtFirstFrame) / played);
     std::sort(gaps.begin(), gaps.end(), std::greater<>());

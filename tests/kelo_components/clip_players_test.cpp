@@ -22,7 +22,8 @@ class ClipPlayersTest : public ::testing::Test {
 protected:
     platform::FakeVideoPlayer& last() { return videos->last(); }
 
-    std::shared_ptr<platform::FakeVideoPlayerFactory> videos = std::make_shared<platform::FakeVideoPlayerFactory>();
+    std::shared_ptr<platform::FakeVideoPlayerFactory> videos =
+        std::make_shared<platform::FakeVideoPlayerFactory>();
     std::shared_ptr<FakeFileCache> files = std::make_shared<FakeFileCache>();
     std::shared_ptr<platform::AppLifecycle> lifecycle = std::make_shared<platform::AppLifecycle>();
     ClipPlayers clips{videos, files, lifecycle};

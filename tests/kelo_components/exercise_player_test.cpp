@@ -94,7 +94,8 @@ TEST_F(ExercisePlayerTest, AVideoThatFailsLeavesEverythingStill) {
 TEST_F(ExercisePlayerTest, TheRecordingsAreFetchedAtOnceAndPlayFromTheCache) {
     open(30);
     // Asked for beside the clip, before it is even initialised.
-    EXPECT_EQ(files->requested(), (std::vector<std::string>{kNameUrl, kTipUrl, "https://media.test/clip.mp4"}));
+    EXPECT_EQ(files->requested(),
+              (std::vector<std::string>{kNameUrl, kTipUrl, "https://media.test/clip.mp4"}));
     videoReady();
     EXPECT_EQ(playlist(), (std::vector<std::string>{kName, kTip}));
 }

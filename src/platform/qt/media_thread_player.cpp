@@ -89,10 +89,11 @@ public:
         }
         m_silent = !m_video && !device;
         connect(m_player, &QMediaPlayer::mediaStatusChanged, this, &Worker::onStatus);
-        connect(m_player, &QMediaPlayer::errorOccurred, this, [this](QMediaPlayer::Error error, const QString&) {
-            if (error != QMediaPlayer::NoError)
-                fail(QStringLiteral("the media cannot be played"));
-        });
+        connect(m_player, &QMediaPlayer::errorOccurred, this,
+                [this](QMediaPlayer::Error error, const QString&) {
+                    if (error != QMediaPlayer::NoError)
+                        fail(QStringLiteral("the media cannot be played"));
+                });
         // Some back ends learn the duration and the picture size only after the media opened.
         const auto tellInfo = [this] {
             if (!m_hasMedia)
@@ -132,8 +133,12 @@ public:
             m_player->setPosition(positionMs);
     }
 
-    void setLooping(bool looping) { m_looping = looping; }
-    void continueFrom(const QUrl& url) { m_nextUrl = url; }
+    void setLooping(bool looping) {
+        m_looping = looping;
+    }
+    void continueFrom(const QUrl& url) {
+        m_nextUrl = url;
+    }
 
     void setVolume(float volume) {
         m_volume = volume;
@@ -204,7 +209,8 @@ private:
                 // From the event loop, not inside the back end's own report: a seek made
                 // there can wait on the back end's lock and come back many times over.
                 QMetaObject::invokeMethod(
-                    this, [this, presentation = m_presentation] { wrap(presentation); }, Qt::QueuedConnection);
+                    this, [this, presentation = m_presentation] { wrap(presentation); },
+                    Qt::QueuedConnection);
             } else {
                 m_wantPlaying = false;
                 emit ended(m_presentation, false);
@@ -308,21 +314,24 @@ MediaThreadPlayer::MediaThreadPlayer(Options options, QObject* parent)
     connect(m_thread, &QThread::finished, m_worker, &QObject::deleteLater);
     connect(m_thread, &QThread::finished, m_thread, &QObject::deleteLater);
 
-    connect(m_worker, &Worker::opened, this, [this](quint64 presentation, qint64 durationMs, QSize resolution) {
-        if (!current(presentation))
-            return;
-        m_open = true;
-        m_durationMs = durationMs;
-        m_resolution = resolution;
-        emit opened();
-    });
-    connect(m_worker, &Worker::infoChanged, this, [this](quint64 presentation, qint64 durationMs, QSize resolution) {
-        if (!current(presentation) || !m_open || (durationMs == m_durationMs && resolution == m_resolution))
-            return;
-        m_durationMs = durationMs;
-        m_resolution = resolution;
-        emit infoChanged();
-    });
+    connect(m_worker, &Worker::opened, this,
+            [this](quint64 presentation, qint64 durationMs, QSize resolution) {
+                if (!current(presentation))
+                    return;
+                m_open = true;
+                m_durationMs = durationMs;
+                m_resolution = resolution;
+                emit opened();
+            });
+    connect(m_worker, &Worker::infoChanged, this,
+            [this](quint64 presentation, qint64 durationMs, QSize resolution) {
+                if (!current(presentation) || !m_open ||
+                    (durationMs == m_durationMs && resolution == m_resolution))
+                    return;
+                m_durationMs = durationMs;
+                m_resolution = resolution;
+                emit infoChanged();
+            });
     connect(m_worker, &Worker::ended, this, [this](quint64 presentation, bool skipped) {
         if (current(presentation))
             emit ended(skipped);
@@ -360,7 +369,8 @@ MediaThreadPlayer::~MediaThreadPlayer() {
         retiredThreads.erase(thread);
     });
     // The worker and its media go when the thread ends, on that thread.
-    QMetaObject::invokeMethod(m_worker, [thread] { thread->quit(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        m_worker, [thread] { thread->quit(); }, Qt::QueuedConnection);
 }
 
 template <typename Fn>

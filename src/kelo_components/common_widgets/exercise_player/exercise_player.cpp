@@ -145,7 +145,7 @@ QCoro::Task<> ExercisePlayer::setInitialPlaylist(QPointer<ExercisePlayer> self) 
 }
 
 QCoro::Task<std::optional<std::string>> ExercisePlayer::playable(std::shared_ptr<platform::FileCache> files,
-                                                                  std::string recording) {
+                                                                 std::string recording) {
     if (!files || !fetched(recording))
         co_return recording;
     try {

@@ -47,7 +47,8 @@ ClipPlayers ClipPlayers::from(reactive::Container& container) {
 std::shared_ptr<platform::VideoPlayer> ClipPlayers::create(const std::string& url,
                                                            const std::optional<std::string>& cachedPath,
                                                            platform::VideoPlayerOptions options) const {
-    const auto source = cachedPath ? platform::VideoSource::file(*cachedPath) : platform::VideoSource::network(url);
+    const auto source =
+        cachedPath ? platform::VideoSource::file(*cachedPath) : platform::VideoSource::network(url);
     std::shared_ptr<platform::VideoPlayer> player = m_factory->create(source, options);
     platform::VideoPlayer* raw = player.get();
     auto* watch = new ClipWatch(raw);

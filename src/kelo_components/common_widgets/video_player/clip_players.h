@@ -26,7 +26,8 @@ inline constexpr platform::VideoPlayerOptions kPlayerOptions{.mixWithOthers = tr
 //   playback) and plays on when the app returns.
 class ClipPlayers {
 public:
-    ClipPlayers(std::shared_ptr<platform::VideoPlayerFactory> factory, std::shared_ptr<platform::FileCache> cache,
+    ClipPlayers(std::shared_ptr<platform::VideoPlayerFactory> factory,
+                std::shared_ptr<platform::FileCache> cache,
                 std::shared_ptr<platform::AppLifecycle> lifecycle);
 
     // From the module-wide providers.
@@ -34,8 +35,9 @@ public:
 
     // A player, not yet initialised, for the clip at url: from cachedPath when the file
     // cache gave one, otherwise from url itself.
-    std::shared_ptr<platform::VideoPlayer> create(const std::string& url, const std::optional<std::string>& cachedPath,
-                                                  platform::VideoPlayerOptions options = kPlayerOptions) const;
+    std::shared_ptr<platform::VideoPlayer>
+    create(const std::string& url, const std::optional<std::string>& cachedPath,
+           platform::VideoPlayerOptions options = kPlayerOptions) const;
 
 private:
     std::shared_ptr<platform::VideoPlayerFactory> m_factory;
