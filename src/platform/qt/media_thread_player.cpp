@@ -229,9 +229,10 @@ private:
             return;
         m_loading = false;
         emit opened(m_presentation, m_player->duration(), resolution());
+        applyPlaying();
+        // After the state change: GStreamer drops a seek made before its pipeline runs.
         if (m_startMs > 0)
             m_player->setPosition(m_startMs);
-        applyPlaying();
     }
 
     void wrap(std::uint64_t presentation) {
