@@ -139,6 +139,18 @@ class VideoFramesTest(unittest.TestCase):
             self.assertGreaterEqual(changed_pixels(before, after), MOVED_PIXELS,
                                     f"the clip at {area} stood still for a second of playing")
 
+            # In the background the clip pauses, and it plays on when the app returns.
+            host.lifecycle("paused")
+            host.sleep(300)
+            held = self.shot(host, area)
+            host.sleep(1000)
+            self.assertLess(changed_pixels(held, self.shot(host, area)), MOVED_PIXELS,
+                            "the clip kept playing in the background")
+            host.lifecycle("resumed")
+            moved = self.wait_for_change(host, area, held)
+            self.assertGreaterEqual(changed_pixels(held, moved), MOVED_PIXELS,
+                                    "the clip did not play on when the app returned")
+
     def test_the_video_slider_shows_the_first_frame_and_the_frame_of_the_dragged_second(self):
         with self.in_window() as e2e:
             host = e2e.host
