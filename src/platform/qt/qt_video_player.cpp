@@ -124,7 +124,6 @@ void QtVideoPlayer::fail(const std::string& reason) {
 void QtVideoPlayer::onFrame(const QVideoFrame& frame) {
     if (m_disposed)
         return;
-    ++m_framesReceived;
     for (const QPointer<QVideoSink>& output : m_outputs) {
         if (output)
             output->setVideoFrame(frame);

@@ -58,8 +58,6 @@ public:
 
     // How many times playback wrapped round to the start.
     int loopsCompleted() const { return m_loopsCompleted; }
-    // Frames that reached this player from the media.
-    int framesReceived() const { return m_framesReceived; }
 
 private:
     void onOpened();
@@ -84,7 +82,6 @@ private:
     double m_volume = 1.0;
     double m_aspectRatio = 1.0;
     int m_loopsCompleted = 0;
-    int m_framesReceived = 0;
     std::optional<std::string> m_error;
 };
 
