@@ -11,7 +11,7 @@ opens, plays through its cues, loops, and gives way to the preview and the next 
 
     bench/media_stalls.py --build build-bench                   # all cases, 60 s each
     bench/media_stalls.py --build build-bench --cases 3000,never --seconds 30
-    bench/media_stalls.py --build build-bench --soak 30 --busy  # 30 minutes, loaded cores
+    bench/media_stalls.py --build build-bench --soak 30 --busy --address-space 4294967296
 
 --soak plays exercises one after another (they advance by themselves) for the minutes
 given and prints the host's resident memory, its peak and its thread count every
@@ -139,8 +139,13 @@ def soak(args):
         with contextlib.ExitStack() as stack:
             sandbox = stack.enter_context(Sandbox(os.path.join(args.build, "apps/kelo_sandbox/kelo_sandbox")))
             env = display_env(args.window, stack)
-            e2e = stack.enter_context(EndToEnd(os.path.join(args.build, "apps/kelo_host/kelo_host"),
-                                               sandbox=sandbox, user_id=USER, host_args=host_args(args.window),
+            host = os.path.join(args.build, "apps/kelo_host/kelo_host")
+            command = (host, *host_args(args.window))
+            if args.address_space:
+                # prlimit runs the host in its own process: a player that runs away with
+                # memory ends the soak at once instead of taking the machine.
+                command = ("prlimit", f"--as={args.address_space}", "--", *command)
+            e2e = stack.enter_context(EndToEnd(command[0], sandbox=sandbox, user_id=USER, host_args=command[1:],
                                                host_env=env))
             open_first_exercise(e2e, sandbox)
             pid = e2e.host.process.pid
@@ -175,6 +180,7 @@ def main():
     parser.add_argument("--soak", type=float, help="minutes of exercises one after another")
     parser.add_argument("--every", type=float, default=30, help="seconds between soak samples")
     parser.add_argument("--busy", action="store_true", help="keep every core but two busy")
+    parser.add_argument("--address-space", type=int, help="bytes of address space the host may map (prlimit)")
     parser.add_argument("--window", action="store_true", help="a real X window (Xvfb) instead of offscreen")
     args = parser.parse_args()
     if args.soak:
