@@ -144,6 +144,16 @@ TEST_F(ExercisePlayerTest, ASlowRecordingDoesNotHoldTheCountDown) {
     EXPECT_EQ(playlist(), (std::vector<std::string>{kName, kTip}));
 }
 
+TEST_F(ExercisePlayerTest, ARebuildWhileARecordingIsOnItsWayReplacesTheEarlierBuild) {
+    files->hold(kNameUrl);
+    open(30, {.rebuildPlaylistOnRestart = true});
+    videoReady();
+    player->restartExercise(); // a second build waits for the same recording
+    files->release(kNameUrl);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(playlist(), (std::vector<std::string>{kName, kTip}));
+}
+
 // A 30-second exercise with every switch on: name, tip, half-way when 0:15 first shows,
 // count-down when 0:03 first shows, the end at 0:00.
 TEST_F(ExercisePlayerTest, ThirtySecondsPlayNameTipAndBothCuesOnTime) {

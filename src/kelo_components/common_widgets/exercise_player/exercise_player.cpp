@@ -116,25 +116,29 @@ QCoro::Task<> ExercisePlayer::setInitialPlaylist(QPointer<ExercisePlayer> self) 
     const auto audio = self->m_audio;
     const std::string name = self->m_media.nameRecording;
     const std::string tip = self->m_media.tipRecording;
+    // A rebuild that starts while an earlier one waits for a slow recording replaces it:
+    // the earlier one must not append its items after the new ones.
+    const std::uint64_t build = ++self->m_playlistBuild;
+    const auto current = [&self, build] { return alive(self) && self->m_playlistBuild == build; };
     try {
         co_await audio->clear();
-        if (!alive(self))
+        if (!current())
             co_return;
         const workout::AudioSettings settings = self->m_settings();
         const auto files = self->m_devices.files;
         if (settings.audioName) {
             const std::optional<std::string> playableName = co_await playable(files, name);
-            if (!alive(self))
+            if (!current())
                 co_return;
             if (playableName) {
                 co_await audio->append(*playableName);
-                if (!alive(self))
+                if (!current())
                     co_return;
             }
         }
         if (settings.formTips) {
             const std::optional<std::string> playableTip = co_await playable(files, tip);
-            if (!alive(self))
+            if (!current())
                 co_return;
             if (playableTip)
                 co_await audio->append(*playableTip);

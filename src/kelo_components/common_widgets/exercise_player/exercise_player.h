@@ -13,6 +13,7 @@
 #include <QObject>
 #include <QPointer>
 #include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -131,6 +132,7 @@ private:
     std::shared_ptr<platform::AudioPlayer> m_audio;
     std::unique_ptr<platform::CountdownTimer> m_timer;
     platform::AppLifecycle::Subscription m_lifecycle;
+    std::uint64_t m_playlistBuild = 0;
     bool m_disposed = false;
 };
 
