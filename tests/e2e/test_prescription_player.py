@@ -63,17 +63,15 @@ class PrescriptionPlayerTest(unittest.TestCase):
             self.assertEqual(exercise_paths, [f"/api/v1/partner_exercises/{first_id}"])
 
             host.advance_until_text("0:29")
-            # Name and form tip, in that order, from the service's recordings. The tip is
-            # fetched when its turn in the playlist comes, in real time.
+            # Name and form tip from the service's recordings, each fetched once into the
+            # file cache as the exercise opens, side by side, so in either order.
             deadline = time.monotonic() + 5
             while True:
                 recordings = [r["path"] for r in sandbox.requests(api_only=False) if r["path"].endswith(".mp3")]
                 if len(recordings) >= 2 or time.monotonic() > deadline:
                     break
                 time.sleep(0.05)
-            self.assertGreaterEqual(len(recordings), 2)
-            self.assertTrue(recordings[0].endswith("_name.mp3"), recordings)
-            self.assertTrue(recordings[1].endswith("_tips.mp3"), recordings)
+            self.assertEqual(sorted(p.rsplit("_", 1)[-1] for p in recordings), ["name.mp3", "tips.mp3"], recordings)
 
             host.advance(15_000)
             host.wait_text("0:14")
