@@ -15,7 +15,7 @@ Item {
 
     Rectangle {
         id: optional
-        color: Theme.colors.sliderInputColor ?? Theme.colors.assessments
+        color: Theme.colorOr(Theme.colors.sliderInputColor, Theme.colors.assessments)
     }
 
     TestCase {

@@ -16,9 +16,9 @@ Slider {
     property alias min: root.from
     property alias max: root.to
 
-    readonly property color activeColor: Theme.colors.sliderInputColor ?? Theme.colors.assessments
-    readonly property color inactiveColor: Theme.colors.sliderInputBackgroundColor ?? "#F6E0A6"
-    readonly property color handleColor: Theme.colors.sliderInputIconColor ?? Theme.colors.assessments
+    readonly property color activeColor: Theme.colorOr(Theme.colors.sliderInputColor, Theme.colors.assessments)
+    readonly property color inactiveColor: Theme.colorOr(Theme.colors.sliderInputBackgroundColor, "#F6E0A6")
+    readonly property color handleColor: Theme.colorOr(Theme.colors.sliderInputIconColor, Theme.colors.assessments)
 
     from: 0
     to: 100

@@ -35,7 +35,7 @@ ButtonBase {
 
             anchors.fill: parent
             radius: Math.min(Theme.buttons.radius, height / 2)
-            color: root.enabled ? (root.backgroundColor ?? Theme.buttons.background) : Theme.buttons.disabledBackground
+            color: root.enabled ? Theme.colorOr(root.backgroundColor, Theme.buttons.background) : Theme.buttons.disabledBackground
         }
 
         Rectangle {

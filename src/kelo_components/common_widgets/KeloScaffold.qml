@@ -40,7 +40,7 @@ Rectangle {
         // The lower corners are rounded too, out of sight below the screen's edge.
         height: Math.max(0, root.height - root.heightTop) + cornerRadius
         radius: cornerRadius
-        color: root.foregroundColor ?? "white"
+        color: Theme.colorOr(root.foregroundColor, "white")
     }
 
     Item {

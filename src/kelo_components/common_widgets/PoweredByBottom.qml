@@ -12,7 +12,7 @@ Rectangle {
 
     implicitWidth: parent ? parent.width : 390
     implicitHeight: 60
-    color: backgroundColor ?? "white"
+    color: Theme.colorOr(backgroundColor, "white")
 
     Row {
         anchors.horizontalCenter: parent.horizontalCenter

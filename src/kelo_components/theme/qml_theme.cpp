@@ -214,4 +214,13 @@ QUrl QmlTheme::asset(const QString& asset) const {
     return QUrl(QStringLiteral("image://asset/") + asset);
 }
 
+bool QmlTheme::isSet(const QVariant& colour) {
+    // Screens also pass colour names ("white") through the same `var` properties.
+    return colour.canConvert<QColor>() && colour.value<QColor>().isValid();
+}
+
+QColor QmlTheme::colorOr(const QVariant& colour, const QColor& fallback) {
+    return isSet(colour) ? colour.value<QColor>() : fallback;
+}
+
 } // namespace kelo::components

@@ -27,7 +27,7 @@ QFont toQFont(const TextStyle& style);
 // theme re-themes every open screen through its bindings.
 //
 //     color: Theme.colors.keloNavy
-//     color: Theme.colors.sliderInputColor ?? Theme.colors.assessments  // optional colours may be absent
+//     color: Theme.colorOr(Theme.colors.sliderInputColor, Theme.colors.assessments)  // optional colours may be absent
 //     font: Theme.text.bodyMedium
 //
 // Every property changes together, with one signal.
@@ -93,6 +93,13 @@ public:
     Q_INVOKABLE QUrl tinted(const QColor& color, const QString& asset) const;
     // "image://asset/<asset>": the module's own image, "assets/..." as in the asset lists.
     Q_INVOKABLE QUrl asset(const QString& asset) const;
+
+    // The way to fall back from an optional colour (or from a `var` property that passes
+    // one on). Not `colour ?? fallback`: the ahead-of-time compiled `??` sees a colour held
+    // in a variant as no value and takes the fallback even when the host set the colour.
+    Q_INVOKABLE static QColor colorOr(const QVariant& colour, const QColor& fallback);
+    // Whether an optional colour was set; the same reason keeps `!== undefined` away.
+    Q_INVOKABLE static bool isSet(const QVariant& colour);
 
 signals:
     void themeChanged();

@@ -189,7 +189,7 @@ Item {
         }
 
         RoundedButton {
-            visible: Theme.colors.showAssessmentPreviewCloseIcon ?? false
+            visible: Theme.colors.showAssessmentPreviewCloseIcon
             x: root.width - 32 - width
             y: -16
             svg: "assets/icon_close.svg"

@@ -11,7 +11,7 @@ Rectangle {
 
     readonly property var shown: model.state
 
-    color: Theme.colors.assessmentCompleteBackground ?? Theme.colors.assessmentsLight
+    color: Theme.colorOr(Theme.colors.assessmentCompleteBackground, Theme.colors.assessmentsLight)
 
     AssessmentCompleteDialogModel {
         id: model
@@ -21,7 +21,7 @@ Rectangle {
     CompletionLayout {
         anchors.fill: parent
         title: root.shown.title ?? ""
-        titleColor: Theme.colors.assessmentLabelMedium ?? Theme.colors.assessments
+        titleColor: Theme.colorOr(Theme.colors.assessmentLabelMedium, Theme.colors.assessments)
 
         picture: Component {
             Item {

@@ -28,7 +28,7 @@ Item {
     function askToLeave() {
         KeloDialogs.show("LeaveConfirmationView", {
             content: "If you leave now, this session won't be saved.",
-            colorActions: Theme.colors.ctaButtonActivated ?? Theme.colors.assessments,
+            colorActions: Theme.colorOr(Theme.colors.ctaButtonActivated, Theme.colors.assessments),
             colorTexts: Theme.colors.keloNavy,
             leaveAction: root.customLeaveAction
         }).then(leave => {
@@ -73,7 +73,7 @@ Item {
                         anchors.rightMargin: 8
                         text: root.shown.title ?? ""
                         font: Theme.text.titleMedium
-                        color: Theme.colors.assessmentLabelMedium ?? Theme.colors.assessments
+                        color: Theme.colorOr(Theme.colors.assessmentLabelMedium, Theme.colors.assessments)
                         horizontalAlignment: Text.AlignHCenter
                         verticalAlignment: Text.AlignVCenter
                         elide: Text.ElideRight

@@ -13,7 +13,7 @@ Item {
     property string selectedValue
     property int selectedId: -1
 
-    readonly property bool themed: Theme.colors.assessmentInputDropdownActivated !== undefined
+    readonly property bool themed: Theme.isSet(Theme.colors.assessmentInputDropdownActivated)
 
     implicitHeight: panels.implicitHeight
 
@@ -21,7 +21,7 @@ Item {
         if (!themed)
             return Theme.colors.keloBeige
         return id === selectedId ? Theme.colors.assessmentInputDropdownActivated
-                                 : (Theme.colors.assessmentInputDropdownDeactivated ?? Theme.colors.keloBeige)
+                                 : (Theme.colorOr(Theme.colors.assessmentInputDropdownDeactivated, Theme.colors.keloBeige))
     }
 
     KeloExpansionPanelList {

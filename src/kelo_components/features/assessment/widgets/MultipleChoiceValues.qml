@@ -15,7 +15,7 @@ Column {
     property string initialValue
     property string selectedValue: initialValue
 
-    readonly property bool themed: Theme.colors.assessmentInputButtonActivated !== undefined
+    readonly property bool themed: Theme.isSet(Theme.colors.assessmentInputButtonActivated)
     readonly property int columns: videoUrl.length > 0 ? 2 : 1
 
     spacing: 24
@@ -75,7 +75,7 @@ Column {
                         anchors.fill: parent
                         radius: 10
                         color: root.themed ? (choice.picked ? Theme.colors.assessmentInputButtonActivated
-                                                            : (Theme.colors.assessmentInputButtonDeactivated ?? "white"))
+                                                            : (Theme.colorOr(Theme.colors.assessmentInputButtonDeactivated, "white")))
                                            : "white"
                         border.width: !root.themed && choice.picked ? 2 : 0
                         border.color: Theme.colors.assessments

@@ -8,7 +8,7 @@ Rectangle {
     // The series entry: {id, name, thumbnailUrl}.
     required property var assessmentInfo
 
-    color: Theme.colors.assessmentCompleteBackground ?? Theme.colors.assessmentsLight
+    color: Theme.colorOr(Theme.colors.assessmentCompleteBackground, Theme.colors.assessmentsLight)
 
     AssessmentSeriesCompleteDialogModel {
         id: model
@@ -18,7 +18,7 @@ Rectangle {
     CompletionLayout {
         anchors.fill: parent
         title: model.state.title ?? ""
-        titleColor: Theme.colors.assessmentLabelMedium ?? Theme.colors.assessments
+        titleColor: Theme.colorOr(Theme.colors.assessmentLabelMedium, Theme.colors.assessments)
 
         picture: Component {
             Item {

@@ -17,7 +17,7 @@ Item {
     function askToLeave() {
         KeloDialogs.show("LeaveConfirmationView", {
             content: "If you leave now, your responses won't be saved.",
-            colorActions: Theme.colors.ctaButtonActivated ?? Theme.colors.assessments,
+            colorActions: Theme.colorOr(Theme.colors.ctaButtonActivated, Theme.colors.assessments),
             colorTexts: Theme.colors.keloNavy
         }).then(leave => {
             if (leave === true)
@@ -72,7 +72,7 @@ Item {
                             anchors.fill: parent
                             text: root.shown.title ?? ""
                             font: Theme.text.titleMedium
-                            color: Theme.colors.assessmentLabelMedium ?? Theme.colors.assessments
+                            color: Theme.colorOr(Theme.colors.assessmentLabelMedium, Theme.colors.assessments)
                             horizontalAlignment: Text.AlignHCenter
                             verticalAlignment: Text.AlignVCenter
                         }

@@ -12,7 +12,7 @@ RoundedContainer {
 
     implicitHeight: 106
     borderRadius: 20
-    color: Theme.colors.assessmentsItemsBackground ?? Theme.colors.keloBeige
+    color: Theme.colorOr(Theme.colors.assessmentsItemsBackground, Theme.colors.keloBeige)
     interactive: true
     Accessible.role: Accessible.Button
     Accessible.name: title

@@ -26,7 +26,7 @@ Item {
         anchors.fill: parent
         radius: Theme.mediumRadius
         // Unset, the tiles take the page's light tone, so they stand out on the white sheet.
-        color: Theme.colors.dashboardItemsBackground ?? Theme.colors.dashboardLight
+        color: Theme.colorOr(Theme.colors.dashboardItemsBackground, Theme.colors.dashboardLight)
         clip: true
 
         TouchRipple {
@@ -63,7 +63,7 @@ Item {
             width: parent.width * 0.56
             height: width
             // Without a host colour the icon keeps its own colours.
-            source: tint !== undefined ? Theme.tinted(tint, root.icon) : Theme.asset(root.icon)
+            source: Theme.isSet(tint) ? Theme.tinted(tint, root.icon) : Theme.asset(root.icon)
             sourceSize: Qt.size(width * 3, height * 3)
             fillMode: Image.PreserveAspectFit
             smooth: true

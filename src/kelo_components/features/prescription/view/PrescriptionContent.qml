@@ -37,7 +37,7 @@ Item {
     KeloScaffold {
         anchors.fill: parent
         backgroundColor: Theme.colors.prescriptionsLight
-        foregroundColor: Theme.colors.prescriptionsBackground ?? "white"
+        foregroundColor: Theme.colors.prescriptionsBackground
         heightTop: 140
         contentTopPadding: 140
         appBar: Component {

@@ -13,7 +13,7 @@ Item {
     property string imageUrl
     // What the tile stands on. The picture's corners are rounded by painting over them in
     // this colour: a mask would need shader effects, which not every renderer has.
-    property color surfaceColor: Theme.colors.prescriptionsBackground ?? "white"
+    property color surfaceColor: Theme.colorOr(Theme.colors.prescriptionsBackground, "white")
     readonly property real tileSize: 150
     readonly property real radius: Theme.mediumRadius
 

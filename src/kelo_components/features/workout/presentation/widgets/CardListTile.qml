@@ -11,7 +11,7 @@ RoundedContainer {
     property string subtitle
     property bool isComplete: true
 
-    color: Theme.colors.sessionsItemsBackground ?? "white"
+    color: Theme.colorOr(Theme.colors.sessionsItemsBackground, "white")
     implicitWidth: parent ? parent.width : 342
     implicitHeight: Math.max(72, texts.implicitHeight + 24)
 

@@ -10,7 +10,7 @@ RoundedContainer {
     property string title
     property string imageUrl
 
-    color: Theme.colors.sessionsItemsBackground ?? "white"
+    color: Theme.colorOr(Theme.colors.sessionsItemsBackground, "white")
     implicitWidth: parent ? parent.width : 342
     implicitHeight: 88
 

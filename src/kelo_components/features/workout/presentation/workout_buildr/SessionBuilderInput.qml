@@ -29,7 +29,7 @@ KeloScaffold {
         FilledButton {
             text: "BUILD SESSION"
             enabled: root.buildEnabled
-            backgroundColor: Theme.colors.ctaButtonActivated ?? Theme.colors.session
+            backgroundColor: Theme.colorOr(Theme.colors.ctaButtonActivated, Theme.colors.session)
             onClicked: root.build()
         }
     }
@@ -89,8 +89,8 @@ KeloScaffold {
             enabled: question.enabled ?? false
             opacity: enabled ? 1 : 0.55
             theme: ExpandedTileThemeData {
-                headerColor: Theme.colors.sessionsItemsBackground ?? "white"
-                contentBackgroundColor: Theme.colors.sessionsItemsBackground ?? "white"
+                headerColor: Theme.colorOr(Theme.colors.sessionsItemsBackground, "white")
+                contentBackgroundColor: Theme.colorOr(Theme.colors.sessionsItemsBackground, "white")
                 headerPadding: ({ horizontal: 16, vertical: 14 })
                 contentPadding: ({ left: 16, right: 16, bottom: 20 })
             }

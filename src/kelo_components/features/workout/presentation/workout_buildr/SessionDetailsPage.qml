@@ -27,7 +27,7 @@ Item {
             FilledButton {
                 text: "Get Started"
                 enabled: viewModel.state.phase === "data"
-                backgroundColor: Theme.colors.ctaButtonActivated ?? Theme.colors.session
+                backgroundColor: Theme.colorOr(Theme.colors.ctaButtonActivated, Theme.colors.session)
                 onClicked: viewModel.getStarted()
             }
         }
@@ -94,7 +94,7 @@ Item {
                             height: modelData.rowHeight
                             radius: Theme.smallRadius
                             // Pale session colour when the host gives none, so the box shows on the sheet.
-                            color: Theme.colors.sessionPreviewInfoBoxBackground ?? Theme.colors.sessionLight
+                            color: Theme.colorOr(Theme.colors.sessionPreviewInfoBoxBackground, Theme.colors.sessionLight)
 
                             IconLabel {
                                 x: 12

@@ -52,7 +52,7 @@ Item {
                     anchors.horizontalCenter: parent.horizontalCenter
                     width: Math.min(implicitWidth, parent.width)
                     text: "GO BACK"
-                    backgroundColor: Theme.colors.ctaButtonActivated ?? Theme.colors.session
+                    backgroundColor: Theme.colorOr(Theme.colors.ctaButtonActivated, Theme.colors.session)
                     onClicked: viewModel.closePage()
                 }
             }

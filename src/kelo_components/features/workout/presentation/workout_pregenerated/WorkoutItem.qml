@@ -33,7 +33,7 @@ Item {
         height: root.tileSize
         imageUrl: viewModel.state.imageUrl ?? ""
         // The items stand on the sheet.
-        surfaceColor: Theme.colors.sessionsBackground ?? "white"
+        surfaceColor: Theme.colorOr(Theme.colors.sessionsBackground, "white")
 
         Rectangle {
             anchors.fill: parent

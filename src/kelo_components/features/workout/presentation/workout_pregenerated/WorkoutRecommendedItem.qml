@@ -8,7 +8,7 @@ RoundedContainer {
 
     property var workoutTemplate
 
-    color: Theme.colors.sessionsItemsBackground ?? "white"
+    color: Theme.colorOr(Theme.colors.sessionsItemsBackground, "white")
     interactive: true
     implicitWidth: parent ? parent.width : 342
     implicitHeight: Math.max(picture.height, texts.implicitHeight) + 24

@@ -7,9 +7,9 @@ Rectangle {
     id: root
 
     default property alias content: body.data
-    readonly property color countdownColor: Theme.colors.sessionWorkoutCountdown ?? Theme.colors.session
+    readonly property color countdownColor: Theme.colorOr(Theme.colors.sessionWorkoutCountdown, Theme.colors.session)
 
-    color: Theme.colors.sessionWorkoutBackground ?? Theme.colors.keloBeige
+    color: Theme.colorOr(Theme.colors.sessionWorkoutBackground, Theme.colors.keloBeige)
 
     // Taps must not fall through to the screen that is going away below.
     MouseArea {

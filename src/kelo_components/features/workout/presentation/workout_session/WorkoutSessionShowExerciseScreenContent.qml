@@ -19,7 +19,7 @@ Item {
         file: root.file
         videoSink: output.videoSink
         leaveDialogArguments: ({
-            colorActions: Theme.colors.ctaButtonActivated ?? Theme.colors.session,
+            colorActions: Theme.colorOr(Theme.colors.ctaButtonActivated, Theme.colors.session),
             colorTexts: Theme.colors.keloNavy
         })
     }
