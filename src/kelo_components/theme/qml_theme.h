@@ -27,7 +27,8 @@ QFont toQFont(const TextStyle& style);
 // theme re-themes every open screen through its bindings.
 //
 //     color: Theme.colors.keloNavy
-//     color: Theme.colorOr(Theme.colors.sliderInputColor, Theme.colors.assessments)  // optional colours may be absent
+//     // an optional colour may be absent
+//     color: Theme.colorOr(Theme.colors.sliderInputColor, Theme.colors.assessments)
 //     font: Theme.text.bodyMedium
 //
 // Every property changes together, with one signal.
