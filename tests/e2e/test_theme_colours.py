@@ -222,7 +222,8 @@ class ThemeColoursTest(unittest.TestCase):
     def setUpClass(cls):
         cls.sandbox = Sandbox(SANDBOX).start()
         cls.directory = tempfile.mkdtemp(prefix="kelo-theme-")
-        theme = {"colors": {case[0]: case[1] for case in ALL}}
+        # Square buttons, against the round ends they have without a host radius.
+        theme = {"colors": {case[0]: case[1] for case in ALL} | {"cta_button_radius": 0}}
         for name in ("themed", "default"):
             os.makedirs(os.path.join(cls.directory, name))
         cls.themed = walk(cls.sandbox, os.path.join(cls.directory, "themed"), theme)
@@ -247,6 +248,19 @@ class ThemeColoursTest(unittest.TestCase):
                     self.assertGreaterEqual(shown / len(where), 0.9,
                                             f"without {key}, {step.__name__} shows {fallback} on "
                                             f"{shown} of the {len(where)} pixels the host colour took")
+
+    def test_the_host_button_radius_shapes_the_buttons(self):
+        # The builder's enabled button, in the host's button colour.
+        colour, fallback = hex_rgb(BUILDER[0][1]), hex_rgb(BUILDER[0][2])
+        themed, default = self.themed["builder"], self.default["builder"]
+        where = [(x, y) for y, row in enumerate(themed.rows) for x, pixel in enumerate(row) if pixel == colour]
+        left, right = min(x for x, _ in where) + 1, max(x for x, _ in where) - 1
+        top, bottom = min(y for _, y in where) + 1, max(y for _, y in where) - 1
+        corners = [(left, top), (right, top), (left, bottom), (right, bottom)]
+        self.assertEqual([themed.rows[y][x] for x, y in corners], [colour] * 4, "radius 0 leaves round corners")
+        self.assertTrue(close(default.rows[(top + bottom) // 2][left + 2], fallback), "the button moved")
+        self.assertFalse(any(close(default.rows[y][x], fallback) for x, y in corners),
+                         "without a host radius the button's ends are not round")
 
 
 if __name__ == "__main__":
