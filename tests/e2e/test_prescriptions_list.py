@@ -5,6 +5,7 @@ segment, a tile per exercise, a tap opening the exercise page)."""
 import argparse
 import json
 import sys
+import time
 import unittest
 import urllib.parse
 
@@ -81,6 +82,24 @@ class PrescriptionsListTest(unittest.TestCase):
             second_segment_first_tile = expected[1][1][0]
             host.tap_text(second_segment_first_tile)
             host.wait_routes(["prescriptions", "prescription"])
+
+    def test_each_tile_picture_is_fetched_once(self):
+        service("POST", "/api/v1/assessment_values", [{"user_id": USER, "assessment_values": {"10": "2"}}])
+        with EndToEnd(HOST, sandbox=sandbox, user_id=USER) as e2e:
+            sandbox.clear_requests()
+            self.open_list(e2e)
+            e2e.host.wait_text(prescribed_segments()[0][0].upper())
+
+            def pictures():
+                return [r["path"] for r in sandbox.requests(api_only=False) if r["path"].endswith(".jpg")]
+            deadline = time.monotonic() + 5
+            while not pictures() and time.monotonic() < deadline:
+                time.sleep(0.05)
+            # The tiles are laid out by now; a picture asked for again would come in this time.
+            e2e.host.sleep(1000)
+            fetched = pictures()
+            self.assertTrue(fetched, "the tiles show pictures")
+            self.assertEqual(sorted(fetched), sorted(set(fetched)), "a tile's picture was fetched more than once")
 
 
 if __name__ == "__main__":

@@ -10,8 +10,27 @@ Item {
     property int fit: Image.PreserveAspectCrop
     readonly property int status: picture.item ? picture.item.status : Image.Null
 
+    // The size the picture is decoded at: the size that covers the box (with either fill
+    // mode), not the picture's own, so a large photo in a small tile does not hold its
+    // full-size pixels. Image fetches its address again for every new sourceSize, and a
+    // box passes through a few sizes (and the screen's pixel ratio) while its list lays
+    // out, so the size is taken once the box has settled and grows only with the box; a
+    // later fetch is answered from the cache.
+    property size decodedSize: Qt.size(0, 0)
+    readonly property real pixelRatio: Screen.devicePixelRatio
+
+    function settle() {
+        const wanted = Qt.size(Math.ceil(width * pixelRatio), Math.ceil(height * pixelRatio))
+        if (wanted.width > decodedSize.width || wanted.height > decodedSize.height)
+            decodedSize = Qt.size(Math.max(wanted.width, decodedSize.width), Math.max(wanted.height, decodedSize.height))
+    }
+
     implicitWidth: 150
     implicitHeight: 100
+    onWidthChanged: Qt.callLater(settle)
+    onHeightChanged: Qt.callLater(settle)
+    onPixelRatioChanged: Qt.callLater(settle)
+    Component.onCompleted: Qt.callLater(settle)
 
     EmptyImage {
         anchors.fill: parent
@@ -22,13 +41,10 @@ Item {
         id: picture
 
         anchors.fill: parent
-        active: root.imageUrl.length > 0
+        active: root.imageUrl.length > 0 && root.decodedSize.width > 0 && root.decodedSize.height > 0
         sourceComponent: Image {
             source: root.imageUrl
-            // Decoded at the size that covers the box (with either fill mode), not at the
-            // picture's own: a large photo in a small tile would hold its full-size pixels.
-            sourceSize: Qt.size(Math.ceil(root.width * Screen.devicePixelRatio),
-                                Math.ceil(root.height * Screen.devicePixelRatio))
+            sourceSize: root.decodedSize
             fillMode: root.fit
             asynchronous: true
             cache: true
