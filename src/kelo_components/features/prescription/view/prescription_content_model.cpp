@@ -38,7 +38,7 @@ void PrescriptionContentModel::onAttached() {
                         .tipRecording = m_exercise.exerciseAudioCue};
     auto* container = &this->container();
     startPlayer(
-        std::move(media), ExercisePlayerOptions{},
+        std::move(media), kPrescriptionPlayerOptions,
         [container] { return container->read(prescriptionAudioSettingsControllerProvider); },
         [this] { endOfExercise(); });
 }

@@ -10,6 +10,10 @@
 
 namespace kelo::components {
 
+// The prescription counts exactly its duration, plays while its voice is still being set
+// up, and replays the playlist as it grew on a restart.
+inline constexpr ExercisePlayerOptions kPrescriptionPlayerOptions{};
+
 // PrescriptionContent: one prescribed exercise on its player, with the page's controls.
 //
 // state: {name, time ("0:30"), running, initialized, aspectRatio, showCues, cues (labels),
