@@ -4,7 +4,9 @@
 #include "kelo_components/common_widgets/exercise_player/exercise_content_model.h"
 #include "kelo_components/features/prescription/provider/prescription_navigation.h"
 
+#include <QCoro/QCoroTask>
 #include <QJSValue>
+#include <QPointer>
 #include <QtQml/qqmlregistration.h>
 #include <optional>
 
@@ -56,6 +58,7 @@ private:
     PrescriptionPosition position() const { return {m_exercise.id, m_index}; }
     void endOfExercise();
     void showNextPrescriptionDialog();
+    static QCoro::Task<> previewNext(QPointer<PrescriptionContentModel> self, Route preview);
 
     api::PrescribedExercise m_exercise;
     std::optional<int> m_index;
