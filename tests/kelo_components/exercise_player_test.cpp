@@ -1,4 +1,6 @@
 #include "kelo_components/common_widgets/exercise_player/exercise_player.h"
+#include "kelo_components/features/prescription/view/prescription_content_model.h"
+#include "kelo_components/features/workout/presentation/workout_session/workout_session_show_exercise_screen_content_model.h"
 #include "support/fake_audio_player.h"
 #include "support/fake_clock.h"
 #include "support/fake_file_cache.h"
@@ -204,6 +206,73 @@ TEST_F(ExercisePlayerTest, SevenSecondsSoundBothCuesAtThreeHalfWayFirst) {
     };
     EXPECT_LT(loaded(kHalf), loaded(kCount));
     EXPECT_LT(loaded(kCount), static_cast<std::ptrdiff_t>(output.size()));
+}
+
+// A timing cue appended to the playlist.
+struct Cue {
+    std::int64_t atMs; // since the count-down started
+    std::string source;
+    friend bool operator==(const Cue&, const Cue&) = default;
+    friend std::ostream& operator<<(std::ostream& out, const Cue& cue) {
+        return out << cue.source << " at " << cue.atMs;
+    }
+};
+
+// Only the seconds the display shows go to the cue check: the half-way cue when N / 2
+// first shows, the count-down cue when 3 first shows, and nothing for a value the display
+// never shows (the session's extra second, reported at the start and on every restart),
+// which would cut into the spoken name and tip.
+TEST_F(ExercisePlayerTest, TimingCuesFallDueOnlyOnTheSecondsShownAtEveryLength) {
+    struct Row {
+        int seconds;
+        std::vector<Cue> prescription; // N seconds counted: N shows at once
+        std::vector<Cue> session;      // N + 1 counted: N shows after 1 ms
+    };
+    const std::vector<Row> rows{
+        {1, {{1, kHalf}}, {{1'001, kHalf}}},
+        {2, {{1, kHalf}}, {{1'001, kHalf}}},
+        // Three seconds are all count-down: it starts as soon as 3 shows.
+        {3, {{0, kCount}, {1'001, kHalf}}, {{1, kCount}, {2'001, kHalf}}},
+        {6, {{2'001, kHalf}, {2'001, kCount}}, {{3'001, kHalf}, {3'001, kCount}}},
+        {30, {{14'001, kHalf}, {26'001, kCount}}, {{15'001, kHalf}, {27'001, kCount}}},
+    };
+    // The cues appended from now until the end, after the `kept` items already queued.
+    const auto cuesUntilTheEnd = [this](std::size_t kept) {
+        const std::int64_t start = clock->now();
+        const int endedBefore = ended;
+        std::vector<Cue> cues;
+        const auto note = [&] {
+            const auto items = playlist();
+            for (std::size_t i = kept + cues.size(); i < items.size(); ++i)
+                cues.push_back({clock->now() - start, items[i]});
+        };
+        note();
+        while (ended == endedBefore && clock->now() - start <= 40'000) {
+            clock->advance(1);
+            note();
+        }
+        return cues;
+    };
+    for (const Row& row : rows) {
+        for (const bool inSession : {false, true}) {
+            SCOPED_TRACE(std::to_string(row.seconds) + (inSession ? " s in a session" : " s prescribed"));
+            const auto& expected = inSession ? row.session : row.prescription;
+            clock = std::make_shared<platform::FakeClock>();
+            ended = 0;
+            open(row.seconds, inSession ? workout::kSessionPlayerOptions : kPrescriptionPlayerOptions);
+            videoReady();
+            EXPECT_EQ(cuesUntilTheEnd(2), expected);
+
+            // From the start again: a session rebuilds name and tip, a prescription keeps
+            // what it queued.
+            player->restartExercise();
+            QCoreApplication::processEvents();
+            clock->advance(0);
+            const std::size_t kept = inSession ? 2 : 2 + expected.size();
+            EXPECT_EQ(cuesUntilTheEnd(kept), expected) << "after a restart";
+            player.reset();
+        }
+    }
 }
 
 TEST_F(ExercisePlayerTest, TimingCuesOffAppendNothingButStillResumeTheVoice) {

@@ -135,6 +135,51 @@ TEST_F(PrescriptionPlayerTest, TheEndPreviewsTheNextExerciseAndFiveSecondsOpenIt
     EXPECT_EQ(topArguments().value("index").toInt(), 2);
 }
 
+// The preview plays the next exercise's clip with its own sound, so the finished clip under
+// it loops on silently; it is heard again only when the preview leaves its page on top.
+TEST_F(PrescriptionPlayerTest, ThePageUnderThePreviewIsSilent) {
+    enum class Close { back, goToNext };
+    const struct {
+        const char* what;
+        bool skip; // forward instead of the count-down's end
+        Close close;
+        int exerciseAfter; // the exercise on top once the preview has gone
+        double volumeAfter;
+    } rows[] = {
+        {"the end, then the preview's back button", false, Close::back, 2, 1.0},
+        {"forward, then the preview's back button", true, Close::back, 2, 1.0},
+        {"the end, then the next exercise", false, Close::goToNext, 3, 0.0},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        open(2, 1);
+        const auto clip = videos->players().back();
+        ASSERT_EQ(clip->volume(), 1.0);
+        if (row.skip)
+            page->tapForward();
+        else
+            clock->advance(30'000);
+        settle();
+        ASSERT_EQ(top(), "PrescriptionPreviewDialog");
+        EXPECT_EQ(clip->volume(), 0.0) << "the finished clip is heard under the preview";
+        EXPECT_EQ(clip->isPlaying(), !row.skip) << "the finished clip keeps looping";
+
+        auto dialog = preview();
+        if (row.close == Close::back)
+            dialog->back();
+        else
+            dialog->goToNext();
+        dialog.reset();
+        settle();
+        EXPECT_EQ(navigator.routeNames(), (QStringList{"prescriptions", "prescription"}));
+        EXPECT_EQ(topArguments().value("prescribedExerciseId").toInt(), row.exerciseAfter);
+        EXPECT_EQ(clip->volume(), row.volumeAfter);
+        page.reset();
+        while (navigator.canPop())
+            navigator.pop();
+    }
+}
+
 TEST_F(PrescriptionPlayerTest, ForwardOnTheLastExercisePreviewsTheFirst) {
     open(3, 2);
     page->tapForward();

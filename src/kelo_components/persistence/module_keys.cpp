@@ -6,6 +6,12 @@
 
 namespace kelo::components {
 
+namespace {
+std::string userIdOf(const ModuleKeys& keys) {
+    return keys.userId;
+}
+} // namespace
+
 std::vector<std::string> defaultDashboardItems() {
     return {"assessments", "prescriptions", "session-builder", "minis", "health-score"};
 }
@@ -78,6 +84,10 @@ void ModuleKeysManager::updateModuleKeys(ModuleKeysUpdate update) {
     }));
     if (workoutId)
         ref().notifier(selectedWorkoutIdProvider)->set(workoutId);
+}
+
+std::string watchUserId(const reactive::Ref& ref) {
+    return ref.watchAfresh(moduleKeysManagerProvider.select(&userIdOf));
 }
 
 } // namespace kelo::components

@@ -104,4 +104,10 @@ public:
 inline const kelo::reactive::NotifierProvider<ModuleKeysManager>
     moduleKeysManagerProvider({.name = "moduleKeysManagerProvider"});
 
+// The current user's id, for a provider whose data belongs to that user; every such
+// provider reads the user here. A change of user rebuilds it from a plain loading state,
+// so the last user's data never stands in (and stays tappable) while the new user's
+// loads; the container drops the last user's late answer. Other rebuilds keep the value.
+std::string watchUserId(const kelo::reactive::Ref& ref);
+
 } // namespace kelo::components

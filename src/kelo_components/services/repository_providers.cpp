@@ -14,17 +14,12 @@ using assessments_repository::AssessmentsRepository;
 using prescriptions_repository::PrescriptionsRepository;
 using reactive::Ref;
 
-std::string userIdOf(const ModuleKeys& keys) {
-    return keys.userId;
-}
-
 // The lists read their repository without watching it: a repository rebuilt for a new
 // API key must not refetch a list the user is looking at.
 
 QCoro::Task<std::vector<AssessmentCategory>> loadAssessments(Ref ref) {
-    // Another user's list and figures must not stand in while this user's list loads; a
-    // reload after a submission keeps showing the list.
-    const std::string userId = ref.watchAfresh(moduleKeysManagerProvider.select(&userIdOf));
+    // A reload after a submission keeps showing the list.
+    const std::string userId = watchUserId(ref);
     const auto repository = ref.read(assessmentsRepositoryProvider);
     co_return co_await repository->getAssessmentCategories(userId);
 }
@@ -35,7 +30,7 @@ QCoro::Task<api::Assessment> loadAssessment(Ref ref, int assessmentId) {
 }
 
 QCoro::Task<std::vector<api::BodySegmentExercise>> loadPrescriptions(Ref ref) {
-    const std::string userId = ref.watch(moduleKeysManagerProvider.select(&userIdOf));
+    const std::string userId = watchUserId(ref);
     const auto repository = ref.read(prescriptionsRepositoryProvider);
     co_return co_await repository->getBodySegmentExercises(userId);
 }

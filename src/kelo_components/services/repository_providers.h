@@ -13,8 +13,9 @@ namespace kelo::components {
 extern const reactive::Provider<std::shared_ptr<const assessments_repository::AssessmentsRepository>>
     assessmentsRepositoryProvider;
 
-// The grouped list for the current user. Refetches only when the user id changes or it is
-// invalidated: new keys with the same user keep the loaded list.
+// The grouped list for the current user. Refetches only when the user id changes (from a
+// plain loading state: the last user's list never stands in) or it is invalidated: new
+// keys with the same user keep the loaded list.
 extern const reactive::FutureProvider<std::vector<assessments_repository::AssessmentCategory>>
     assessmentsProvider;
 

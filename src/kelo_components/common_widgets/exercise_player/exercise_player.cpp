@@ -213,7 +213,12 @@ void ExercisePlayer::toggleTimer() {
 
 void ExercisePlayer::onSeconds(int seconds) {
     emit changed();
-    platform::fireAndForget(checkCues(this, seconds));
+    // Cues fall due while counting, on the seconds the display shows. The extra second is
+    // reported at the start and on every restart but never shown: a cue due at its value
+    // would cut into the spoken name and tip of a short exercise. A restart's own report
+    // is followed by the first tick, which reports the same value again.
+    if (m_timer->isRunning() && seconds <= m_media.durationSeconds)
+        platform::fireAndForget(checkCues(this, seconds));
 }
 
 QCoro::Task<> ExercisePlayer::checkCues(QPointer<ExercisePlayer> self, int seconds) {

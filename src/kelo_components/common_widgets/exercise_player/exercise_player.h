@@ -49,7 +49,7 @@ struct ExerciseMedia {
 // Where the prescription player and the workout session's exercise screen differ.
 struct ExercisePlayerOptions {
     // Count N + 1 seconds instead of N: the display shows N almost at once and the end
-    // comes a second after 0 has shown.
+    // comes a second after 0 has shown. The timing cues hear only the seconds shown.
     bool extraSecond = false;
     // Start counting only once the audio session is configured and the start-up playlist
     // is built; a session that cannot be configured leaves the player preparing.

@@ -8,12 +8,6 @@
 
 namespace kelo::components {
 
-namespace {
-std::string userIdOf(const ModuleKeys& keys) {
-    return keys.userId;
-}
-} // namespace
-
 QCoro::Task<> submitAssessmentValues(reactive::Ref ref, nlohmann::ordered_json values,
                                      std::function<void(FormSubmissionStatus)> publish) {
     bool accepted = false;
@@ -22,7 +16,7 @@ QCoro::Task<> submitAssessmentValues(reactive::Ref ref, nlohmann::ordered_json v
     // is gone, and tells whether the container itself still stands.
     std::shared_ptr<reactive::ElementBase> usage;
     try {
-        const std::string userId = ref.watch(moduleKeysManagerProvider.select(&userIdOf));
+        const std::string userId = watchUserId(ref);
         const auto repository = ref.read(assessmentsRepositoryProvider);
         usage = ref.container().element(usageDataManagerProvider);
         co_await repository->submitAssessmentValue(userId, std::move(values));

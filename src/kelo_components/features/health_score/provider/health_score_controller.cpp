@@ -14,13 +14,9 @@ namespace {
 constexpr std::size_t kShowAllUpTo = 4;
 constexpr std::size_t kCollapsedCount = 3;
 
-std::string userIdOf(const components::ModuleKeys& keys) {
-    return keys.userId;
-}
-
 QCoro::Task<HealthScoreState> load(reactive::Ref ref,
                                    std::shared_ptr<HealthScoreController::FlagLists> lists) {
-    const std::string userId = ref.watch(components::moduleKeysManagerProvider.select(&userIdOf));
+    const std::string userId = components::watchUserId(ref);
     const auto repository = ref.watch(healthScoreRepositoryProvider);
     // One after the other: a failed score read means the flags are never asked for.
     const int score = co_await repository->getUserHealthScore(userId);

@@ -3,6 +3,10 @@
 #include "kelo_components/features/prescription/provider/prescription_audio_settings_controller.h"
 #include "kelo_components/navigation/routes.h"
 #include "kelo_components/utils/text_helpers.h"
+#include "platform/async.h"
+
+#include <cstdint>
+#include <memory>
 
 namespace kelo::components {
 
@@ -38,7 +42,7 @@ void PrescriptionContentModel::onAttached() {
                         .tipRecording = m_exercise.exerciseAudioCue};
     auto* container = &this->container();
     startPlayer(
-        std::move(media), ExercisePlayerOptions{},
+        std::move(media), kPrescriptionPlayerOptions,
         [container] { return container->read(prescriptionAudioSettingsControllerProvider); },
         [this] { endOfExercise(); });
 }
@@ -101,13 +105,36 @@ void PrescriptionContentModel::showNextPrescriptionDialog() {
     const NextPrescription next = read(nextPrescriptionProvider(position()));
     if (!next.nextIndex || !next.nextPrescribedExercise)
         return;
-    if (auto* stack = navigator()) {
-        stack->push(routes::dialog(
-            QStringLiteral("PrescriptionPreviewDialog"),
-            {{QStringLiteral("prescribedExercise"), QVariant::fromValue(*next.nextPrescribedExercise)},
-             {QStringLiteral("index"), *next.nextIndex}},
-            RouteKind::fullScreenDialog));
-    }
+    if (!navigator() || !player())
+        return;
+    Route preview = routes::dialog(
+        QStringLiteral("PrescriptionPreviewDialog"),
+        {{QStringLiteral("prescribedExercise"), QVariant::fromValue(*next.nextPrescribedExercise)},
+         {QStringLiteral("index"), *next.nextIndex}},
+        RouteKind::fullScreenDialog);
+    platform::fireAndForget(previewNext(this, std::move(preview)));
+}
+
+QCoro::Task<> PrescriptionContentModel::previewNext(QPointer<PrescriptionContentModel> self, Route preview) {
+    // The preview plays the next clip with its sound; the finished one loops on under it
+    // unheard, and is heard again only if the preview leaves this page (or a dialog over
+    // it) on top. "Go to next" closes the preview and then replaces this page, so that is
+    // known only once the step is over.
+    QPointer<Navigator> stack = self->navigator();
+    const std::shared_ptr<platform::VideoPlayer> clip = self->player()->videoPlayer();
+    const std::uint64_t below = stack->topKey();
+    const double volume = clip->volume();
+    clip->setVolume(0);
+    co_await stack->pushForResult(std::move(preview));
+    if (!self)
+        co_return;
+    QMetaObject::invokeMethod(
+        self.data(),
+        [stack, clip, below, volume] {
+            if (stack && stack->topKey() == below && !clip->isDisposed())
+                clip->setVolume(volume);
+        },
+        Qt::QueuedConnection);
 }
 
 } // namespace kelo::components

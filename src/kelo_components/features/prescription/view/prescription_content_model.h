@@ -4,11 +4,17 @@
 #include "kelo_components/common_widgets/exercise_player/exercise_content_model.h"
 #include "kelo_components/features/prescription/provider/prescription_navigation.h"
 
+#include <QCoro/QCoroTask>
 #include <QJSValue>
+#include <QPointer>
 #include <QtQml/qqmlregistration.h>
 #include <optional>
 
 namespace kelo::components {
+
+// The prescription counts exactly its duration, plays while its voice is still being set
+// up, and replays the playlist as it grew on a restart.
+inline constexpr ExercisePlayerOptions kPrescriptionPlayerOptions{};
 
 // PrescriptionContent: one prescribed exercise on its player, with the page's controls.
 //
@@ -52,6 +58,7 @@ private:
     PrescriptionPosition position() const { return {m_exercise.id, m_index}; }
     void endOfExercise();
     void showNextPrescriptionDialog();
+    static QCoro::Task<> previewNext(QPointer<PrescriptionContentModel> self, Route preview);
 
     api::PrescribedExercise m_exercise;
     std::optional<int> m_index;

@@ -18,10 +18,6 @@ using reactive::AsyncValue;
 using reactive::Ref;
 using Answers = ReliefFlowController::Answers;
 
-std::string userIdOf(const ModuleKeys& keys) {
-    return keys.userId;
-}
-
 // Answers given by one user must never be sent for the next one.
 void keepAnswersOf(Answers& answers, const std::string& userId) {
     if (answers.userId == userId)
@@ -40,7 +36,7 @@ void merge(Answers& answers, const nlohmann::ordered_json& values) {
 
 QCoro::Task<ReliefResponse> startFlow(Ref ref, std::shared_ptr<Answers> answers, int reliefId) {
     const auto client = ref.watch(apiClientProvider);
-    keepAnswersOf(*answers, ref.watch(moduleKeysManagerProvider.select(&userIdOf)));
+    keepAnswersOf(*answers, watchUserId(ref));
     ++answers->round;
     answers->fetching = false;
     nlohmann::ordered_json values = answers->values;

@@ -15,10 +15,6 @@ namespace kelo::workout {
 
 namespace {
 
-std::string userIdOf(const components::ModuleKeys& keys) {
-    return keys.userId;
-}
-
 // A build that was superseded while it waited must not start the builder over or ask
 // the service for a workout nobody will see.
 struct Superseded : std::runtime_error {
@@ -39,7 +35,7 @@ QCoro::Task<Workout> load(reactive::Ref ref) {
         equipment = input->selectedEquipment();
     }
 
-    const std::string userId = ref.watch(components::moduleKeysManagerProvider.select(&userIdOf));
+    const std::string userId = components::watchUserId(ref);
     if (std::none_of(query.begin(), query.end(), [](const auto& entry) { return entry.first == "user_id"; }))
         query.emplace_back("user_id", userId);
     query.insert(query.end(), equipment.begin(), equipment.end());

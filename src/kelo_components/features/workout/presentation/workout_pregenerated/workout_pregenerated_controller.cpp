@@ -13,10 +13,6 @@ namespace kelo::workout {
 
 namespace {
 
-std::string userIdOf(const components::ModuleKeys& keys) {
-    return keys.userId;
-}
-
 std::optional<std::vector<nlohmann::json>> categoriesOf(const components::ModuleKeys& keys) {
     return keys.workoutCategories;
 }
@@ -26,7 +22,7 @@ QCoro::Task<WorkoutPregeneratedState> load(reactive::Ref ref) {
     const auto given = ref.watch(components::moduleKeysManagerProvider.select(&categoriesOf));
     for (const nlohmann::json& category : given.value_or(std::vector<nlohmann::json>{}))
         categories.push_back(WorkoutCategory::fromJson(category));
-    const std::string userId = ref.watch(components::moduleKeysManagerProvider.select(&userIdOf));
+    const std::string userId = components::watchUserId(ref);
     const auto repository = ref.watch(workoutRepositoryProvider);
 
     std::vector<WorkoutTemplate> recommended =

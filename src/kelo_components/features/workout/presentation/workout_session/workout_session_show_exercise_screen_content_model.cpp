@@ -13,11 +13,6 @@ QString qs(const std::string& text) {
     return QString::fromStdString(text);
 }
 
-// The session counts a second more than it shows, waits for its voice before counting,
-// lets each cue cut in, and replays name and tips afresh on a restart.
-constexpr components::ExercisePlayerOptions kSessionOptions{
-    .extraSecond = true, .awaitAudioSetUp = true, .stopAudioBeforeCue = true, .rebuildPlaylistOnRestart = true};
-
 } // namespace
 
 void WorkoutSessionShowExerciseScreenContentModel::onAttached() {
@@ -34,8 +29,8 @@ void WorkoutSessionShowExerciseScreenContentModel::onAttached() {
                                     .tipRecording = data.exerciseAudioCueUrl};
     auto* container = &this->container();
     startPlayer(
-        std::move(media), kSessionOptions, [container] { return container->read(audioSettingsControllerProvider); },
-        [this] { moveOn(); });
+        std::move(media), kSessionPlayerOptions,
+        [container] { return container->read(audioSettingsControllerProvider); }, [this] { moveOn(); });
 }
 
 QVariantMap WorkoutSessionShowExerciseScreenContentModel::buildState() {

@@ -8,6 +8,13 @@
 
 namespace kelo::workout {
 
+// The session counts a second more than it shows, waits for its voice before counting,
+// lets each cue cut in, and replays name and tips afresh on a restart.
+inline constexpr components::ExercisePlayerOptions kSessionPlayerOptions{.extraSecond = true,
+                                                                         .awaitAudioSetUp = true,
+                                                                         .stopAudioBeforeCue = true,
+                                                                         .rebuildPlaylistOnRestart = true};
+
 // WorkoutSessionShowExerciseScreenContent: the session's current exercise on the shared
 // player, counting N + 1 seconds and starting only once its spoken audio is ready. The
 // exercise is the controller's state when the screen opens; a new state brings a new
