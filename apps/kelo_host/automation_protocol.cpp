@@ -129,13 +129,16 @@ void AutomationSession::run(const std::string& line) {
         if (!timeout || *timeout < 0 || args.rest.empty())
             return usage("wait-text <timeout-ms> <text>");
         waitForText(unescapeText(args.rest), m_clock.now() + *timeout);
-    } else if (name == "tap-text" || name == "tap-name" || name == "double-tap-name") {
+    } else if (name == "tap-text" || name == "tap-name" || name == "double-tap-text" ||
+               name == "double-tap-name") {
         if (rest.empty())
-            return usage("tap-text <text> | tap-name <name> | double-tap-name <name>");
+            return usage(
+                "tap-text <text> | tap-name <name> | double-tap-text <text> | double-tap-name <name>");
         const std::string text = unescapeText(rest);
-        const bool found = name == "tap-text"   ? m_target.tapText(text)
-                           : name == "tap-name" ? m_target.tapName(text)
-                                                : m_target.doubleTapName(text);
+        const bool found = name == "tap-text"          ? m_target.tapText(text)
+                           : name == "tap-name"        ? m_target.tapName(text)
+                           : name == "double-tap-text" ? m_target.doubleTapText(text)
+                                                       : m_target.doubleTapName(text);
         reply(found ? "ok" : "not-found");
     } else if (name == "drag-slider") {
         const Command args = parse(rest);

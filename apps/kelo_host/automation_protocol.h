@@ -35,6 +35,7 @@ public:
     // False when no visible, enabled item matches.
     virtual bool tapText(const std::string& text) = 0;
     virtual bool tapName(const std::string& name) = 0;
+    virtual bool doubleTapText(const std::string& text) = 0;
     virtual bool doubleTapName(const std::string& name) = 0;
     virtual bool dragSlider(int index, double value) = 0;
     virtual std::vector<std::string> routes() = 0;
@@ -59,7 +60,8 @@ public:
 //   send <method> <argument to end of line>   ok | error <code> <message>
 //   wait-text <timeout-ms> <text>             ok | timeout
 //   tap-text <text> | tap-name <name>         ok | not-found
-//   double-tap-name <name>                    ok | not-found
+//   double-tap-text <text> | double-tap-name <name>
+//                                             ok | not-found
 //   drag-slider <index> <value>               ok | not-found
 //   texts | routes                            ok <JSON array of strings>
 //   videos                                    ok <JSON array of {"x","y","width","height"}>

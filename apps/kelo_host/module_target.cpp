@@ -55,6 +55,14 @@ bool ModuleTarget::tapName(const std::string& name) {
     return true;
 }
 
+bool ModuleTarget::doubleTapText(const std::string& text) {
+    const auto found = m_scene.findText(QString::fromStdString(text));
+    if (!found.item)
+        return false;
+    m_scene.doubleTap(found.sceneRect.center());
+    return true;
+}
+
 bool ModuleTarget::doubleTapName(const std::string& name) {
     const auto found = m_scene.findAccessibleName(QString::fromStdString(name));
     if (!found.item)

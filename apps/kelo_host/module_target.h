@@ -20,6 +20,7 @@ public:
     bool hasVisibleText(const std::string& text) override;
     bool tapText(const std::string& text) override;
     bool tapName(const std::string& name) override;
+    bool doubleTapText(const std::string& text) override;
     bool doubleTapName(const std::string& name) override;
     bool dragSlider(int index, double value) override;
     std::vector<std::string> routes() override;

@@ -209,6 +209,9 @@ class AutomationHost:
     def tap_name(self, name):
         self._tap("tap-name", name)
 
+    def double_tap_text(self, text):
+        self._tap("double-tap-text", text)
+
     def double_tap_name(self, name):
         self._tap("double-tap-name", name)
 

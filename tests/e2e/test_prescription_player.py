@@ -89,6 +89,28 @@ class PrescriptionPlayerTest(unittest.TestCase):
             host.wait_text("GET READY")
             host.wait_text(self.exercises[2][1])
 
+    def test_the_next_exercise_replaces_the_page_under_the_sound_dialog(self):
+        with EndToEnd(HOST, sandbox=sandbox, user_id=USER,
+                      host_args=("--offscreen", "--virtual-time")) as e2e:
+            host = e2e.host
+            self.open_exercise(e2e, 0)
+            host.advance_until_text("0:29")
+            # Paused, then the cue list runs the count-down on under the sound dialog.
+            host.tap_name("Pause")
+            host.tap_name("Info")
+            host.tap_name("Sound")
+            host.wait_routes(["prescriptions", "prescription", "KeloDialog"])
+            host.advance(30_000)
+            host.wait_text("GET READY")
+            self.assertEqual(host.routes(),
+                             ["prescriptions", "prescription", "KeloDialog", "PrescriptionPreviewDialog"])
+
+            host.advance(5_000)
+            host.wait_routes(["prescriptions", "prescription"])
+            host.wait_text(self.exercises[1][1])
+            host.tap_name("Back")
+            host.wait_routes(["prescriptions"])
+
     def test_forward_on_the_last_exercise_previews_the_first_and_its_back_stays(self):
         with EndToEnd(HOST, sandbox=sandbox, user_id=USER,
                       host_args=("--offscreen", "--virtual-time")) as e2e:

@@ -180,6 +180,25 @@ TEST_F(PrescriptionPlayerTest, ThePageUnderThePreviewIsSilent) {
     }
 }
 
+TEST_F(PrescriptionPlayerTest, TheNextExerciseTakesThePlaceOfThePageAndOfTheDialogsOverIt) {
+    open(2, 1);
+    // Paused, then the cue list runs the count-down on while the sound dialog is open.
+    page->tapPlay();
+    page->tapInfo();
+    page->tapSound();
+    settle();
+    ASSERT_EQ(navigator.routeNames(), (QStringList{"prescriptions", "prescription", "KeloDialog"}));
+    clock->advance(30'000);
+    settle();
+    ASSERT_EQ(top(), "PrescriptionPreviewDialog");
+    auto dialog = preview();
+    clock->advance(5'000);
+    settle();
+    EXPECT_EQ(navigator.routeNames(), (QStringList{"prescriptions", "prescription"}));
+    EXPECT_EQ(topArguments().value("prescribedExerciseId").toInt(), 3);
+    EXPECT_EQ(topArguments().value("index").toInt(), 2);
+}
+
 TEST_F(PrescriptionPlayerTest, ForwardOnTheLastExercisePreviewsTheFirst) {
     open(3, 2);
     page->tapForward();

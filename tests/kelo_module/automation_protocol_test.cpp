@@ -38,6 +38,9 @@ public:
     }
     bool tapText(const std::string& text) override { return act("tap-text " + text, hasVisibleText(text)); }
     bool tapName(const std::string& name) override { return act("tap-name " + name, named(name)); }
+    bool doubleTapText(const std::string& text) override {
+        return act("double-tap-text " + text, hasVisibleText(text));
+    }
     bool doubleTapName(const std::string& name) override {
         return act("double-tap-name " + name, named(name));
     }
@@ -107,6 +110,8 @@ TEST_F(AutomationProtocolTest, EachCommandGetsItsReply) {
         {"tap-text Nothing like it", "not-found"},
         {"tap-name Close", "ok"},
         {"tap-name Back", "not-found"},
+        {"double-tap-text Powered by", "ok"},
+        {"double-tap-text Nothing like it", "not-found"},
         {"double-tap-name Close", "ok"},
         {"drag-slider 0 3.5", "ok"},
         {"drag-slider 1 2", "not-found"},
@@ -133,13 +138,15 @@ TEST_F(AutomationProtocolTest, EachCommandGetsItsReply) {
         {"advance -5", "error bad-arguments usage: advance <ms>"},
         {"advance 1.5", "error bad-arguments usage: advance <ms>"},
         {"lifecycle asleep", "error bad-arguments usage: lifecycle paused|resumed"},
-        {"tap-name", "error bad-arguments usage: tap-text <text> | tap-name <name> | double-tap-name <name>"},
+        {"tap-name", "error bad-arguments usage: tap-text <text> | tap-name <name> | double-tap-text <text> | "
+                     "double-tap-name <name>"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(reply(c.line), c.reply) << c.line;
     EXPECT_EQ(target.actions,
               (std::vector<std::string>{"send getResult {\"startingPage\": \"minis\"}", "tap-text Powered by",
-                                        "tap-name Close", "double-tap-name Close", "drag-slider 0 3.500000",
+                                        "tap-name Close", "double-tap-text Powered by", "double-tap-name Close",
+                                        "drag-slider 0 3.500000",
                                         "screenshot /tmp/a b.png", "screenshot /nope/x.png", "paused",
                                         "resumed", "back", "quit"}));
 }

@@ -49,6 +49,61 @@ TEST(NavigatorTest, StackOperationsKeepTheBottomRoute) {
     EXPECT_EQ(names(navigator), QStringList{"assessments"}) << "pop-until stops at the bottom route";
 }
 
+TEST(NavigatorTest, ReplacingANamedRouteTakesTheRoutesOverItAlong) {
+    const struct {
+        const char* what;
+        QStringList before;
+        const char* name;
+        bool replaced;
+        QStringList after;
+    } rows[] = {
+        {"under two dialogs",
+         {"prescriptions", "prescription", "KeloDialog", "PrescriptionPreviewDialog"},
+         "prescription",
+         true,
+         {"prescriptions", "minis"}},
+        {"on top", {"prescriptions", "prescription"}, "prescription", true, {"prescriptions", "minis"}},
+        {"the topmost of two",
+         {"prescriptions", "prescription", "prescription", "KeloDialog"},
+         "prescription",
+         true,
+         {"prescriptions", "prescription", "minis"}},
+        {"the bottom route", {"prescriptions", "KeloDialog"}, "prescriptions", true, {"minis"}},
+        {"not on the stack",
+         {"prescriptions", "KeloDialog"},
+         "prescription",
+         false,
+         {"prescriptions", "KeloDialog"}},
+    };
+    const auto route = [](const QString& name) {
+        return screenOfRoute(name).isEmpty() ? routes::dialog(name)
+                                             : Route{.name = name, .screen = screenOfRoute(name)};
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        Navigator navigator(route(row.before.first()));
+        std::vector<std::shared_ptr<std::optional<QVariant>>> results;
+        for (const QString& name : row.before.mid(1))
+            results.push_back(awaitResult(navigator.pushForResult(route(name))));
+        QSignalSpy changed(&navigator, &Navigator::stackChanged);
+
+        EXPECT_EQ(navigator.replaceNamed(row.name, routes::minis()), row.replaced);
+        settle();
+        EXPECT_EQ(names(navigator), row.after);
+        EXPECT_EQ(navigator.rowCount(), row.after.size());
+        EXPECT_EQ(changed.count(), row.replaced ? 1 : 0);
+        // The routes that went, the replaced one among them, complete with null.
+        const auto removed = row.replaced ? row.before.size() - row.after.size() + 1 : 0;
+        const auto kept = static_cast<qsizetype>(results.size()) - removed;
+        for (qsizetype i = 0; i < static_cast<qsizetype>(results.size()); ++i) {
+            const auto& result = *results[static_cast<std::size_t>(i)];
+            EXPECT_EQ(result.has_value(), i >= kept) << "pushed route " << i;
+            if (result)
+                EXPECT_FALSE(result->isValid());
+        }
+    }
+}
+
 TEST(NavigatorTest, AListModelOfTheStackBottomFirst) {
     Navigator navigator(routes::splashPage());
     QSignalSpy inserted(&navigator, &QAbstractItemModel::rowsInserted);

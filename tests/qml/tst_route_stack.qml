@@ -67,6 +67,57 @@ Item {
             }
         }
 
+        // The Back button a placeholder page shows over another page.
+        function backButtonOf(index) {
+            const holder = Array.prototype.find.call(stack.children, item => item.index === index)
+            const find = item => {
+                if (item.text === "Back" && item.clicked !== undefined)
+                    return item
+                for (let i = 0; i < item.children.length; ++i) {
+                    const found = find(item.children[i])
+                    if (found)
+                        return found
+                }
+                return null
+            }
+            return find(holder.content)
+        }
+
+        function test_only_the_top_route_takes_input_data() {
+            return [
+                { tag: "a tap on the page below the one sliding in", gesture: "tap" },
+                { tag: "Space on the button the page below had focused", gesture: "space" },
+            ]
+        }
+
+        function test_only_the_top_route_takes_input(data) {
+            TestHost.useNavigator(stack.navigator)
+            stack.navigator.push(TestHost.unbuiltRoute("Opened"))
+            tryCompare(stack, "entering", 0)
+            const below = backButtonOf(1)
+            if (data.gesture === "space")
+                below.forceActiveFocus(Qt.TabFocusReason)
+            stack.navigator.push(TestHost.unbuiltRoute("OpenedOnTop"))
+            verify(stack.entering > 0, "the page below is still drawn")
+            if (data.gesture === "tap") {
+                // The page sliding in comes from the right and leaves this Back button uncovered.
+                const at = below.mapToItem(stack, below.width / 2, below.height / 2)
+                mouseClick(stack, at.x, at.y)
+            } else {
+                keyClick(Qt.Key_Space)
+            }
+            compare(stack.navigator.count, 3, "the page below must not close the one opening over it")
+
+            mouseClick(backButtonOf(2))
+            compare(stack.navigator.count, 2, "the new page takes taps at once")
+            if (data.gesture === "space") {
+                verify(below.activeFocus, "the focus comes back with the page")
+                keyClick(Qt.Key_Space)
+                compare(stack.navigator.count, 1)
+            }
+            TestHost.useNavigator(null)
+        }
+
         function test_a_route_with_a_built_screen_draws_that_screen() {
             stack.navigator.push(Routes.splashPage())
             tryVerify(() => visibleTexts(stack, []).indexOf("Powered by") >= 0)

@@ -28,7 +28,8 @@ ButtonBase {
     padding: 8
     activeFocusOnTab: false
     Accessible.name: name
-    doubleClickEnabled: true
+    // Without a double-tap action the second tap of a quick pair is a tap of its own.
+    doubleClickEnabled: doubleTapEnabled
 
     contentItem: Image {
         source: root.source
@@ -77,7 +78,6 @@ ButtonBase {
     }
     onDoubleClicked: {
         singleTapWait.stop()
-        if (doubleTapEnabled)
-            doubleTap()
+        doubleTap()
     }
 }

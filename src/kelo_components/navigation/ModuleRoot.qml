@@ -24,6 +24,7 @@ Item {
 
     RouteStack {
         anchors.fill: parent
+        focus: true
         navigator: root.app.navigator
     }
 

@@ -6,7 +6,12 @@ import Kelo.Components
 // have yet is drawn by a placeholder naming the route. Pages cover the routes below
 // them, which stay alive but are not drawn; dialogs and bottom sheets are drawn over
 // the route below, behind a barrier that dismisses them.
-Item {
+//
+// Only the top route takes input: pointer presses and the keyboard focus. A page sliding
+// in leaves the one below drawn, and a second quick tap there would open its page once
+// more; the same goes for a page under a dialog and a key press on a button it had
+// focused. The newly shown route takes input at once.
+FocusScope {
     id: stack
 
     property Navigator navigator: null
@@ -18,7 +23,7 @@ Item {
     Repeater {
         model: stack.navigator
 
-        delegate: Item {
+        delegate: FocusScope {
             id: holder
 
             required property int index
@@ -32,6 +37,7 @@ Item {
             readonly property bool isFullScreenDialog: kind === 1
             readonly property bool isDialog: kind === 2
             readonly property bool isSheet: kind === 3
+            readonly property bool isTop: stack.navigator !== null && index === stack.navigator.count - 1
             property Item content: null
 
             // What the screen holds finds its route through this (BackAction).
@@ -39,6 +45,8 @@ Item {
             width: stack.width
             height: stack.height
             z: index
+            // What had the focus inside gets it back when the route is the top one again.
+            focus: isTop
             visible: stack.navigator !== null && (index >= stack.navigator.coveringIndex
                                                   || (stack.entering > 0 && index === stack.navigator.coveringIndex - 1))
 
@@ -54,7 +62,7 @@ Item {
                 MouseArea {
                     anchors.fill: parent
                     onClicked: {
-                        if (!stack.navigator || holder.index !== stack.navigator.count - 1)
+                        if (!holder.isTop)
                             return
                         if (holder.content && typeof holder.content.dismiss === "function")
                             holder.content.dismiss()
@@ -62,6 +70,15 @@ Item {
                             stack.navigator.pop()
                     }
                 }
+            }
+
+            // Over the screen, which is made after it.
+            MouseArea {
+                anchors.fill: parent
+                z: 1
+                visible: !holder.isTop
+                acceptedButtons: Qt.AllButtons
+                onWheel: wheel => wheel.accepted = true
             }
 
             Component.onDestruction: {

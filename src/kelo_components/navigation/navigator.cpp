@@ -1,6 +1,8 @@
 #include "kelo_components/navigation/navigator.h"
 
 #include <QCoroSignal>
+#include <algorithm>
+#include <iterator>
 #include <utility>
 
 namespace kelo::components {
@@ -79,6 +81,19 @@ std::shared_ptr<detail::RouteCompletion> Navigator::removeTop() {
     return std::move(removed.completion);
 }
 
+std::vector<std::shared_ptr<detail::RouteCompletion>> Navigator::removeFrom(int index) {
+    std::vector<std::shared_ptr<detail::RouteCompletion>> removed;
+    if (index >= count())
+        return removed;
+    beginRemoveRows({}, index, count() - 1);
+    while (count() > index) {
+        removed.push_back(std::move(m_entries.back().completion));
+        m_entries.pop_back();
+    }
+    endRemoveRows();
+    return removed;
+}
+
 void Navigator::push(const Route& route) {
     append(route, nullptr);
     emit stackChanged();
@@ -99,6 +114,21 @@ void Navigator::replace(const Route& route) {
     emit stackChanged();
     if (replaced)
         replaced->complete({});
+}
+
+bool Navigator::replaceNamed(const QString& name, const Route& route) {
+    const auto found = std::find_if(m_entries.rbegin(), m_entries.rend(),
+                                    [&](const Entry& entry) { return entry.route.name == name; });
+    if (found == m_entries.rend())
+        return false;
+    const auto replaced = removeFrom(static_cast<int>(std::distance(found, m_entries.rend())) - 1);
+    append(route, nullptr);
+    emit stackChanged();
+    for (const auto& completion : replaced) {
+        if (completion)
+            completion->complete({});
+    }
+    return true;
 }
 
 bool Navigator::pop(const QVariant& result) {

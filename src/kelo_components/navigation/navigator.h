@@ -66,6 +66,10 @@ public:
     QCoro::Task<QVariant> pushForResult(Route route);
     // Swaps the top route for another; the old one completes with a null result.
     Q_INVOKABLE void replace(const kelo::components::Route& route);
+    // Swaps the topmost route with this name for another, wherever it lies: the routes
+    // above it (the dialogs over a page) go with it, so nothing of the old page is left.
+    // False, and nothing happens, when no route has the name.
+    Q_INVOKABLE bool replaceNamed(const QString& name, const kelo::components::Route& route);
     // False, and nothing happens, when only the bottom route is left.
     Q_INVOKABLE bool pop(const QVariant& result = {});
     // Pops until the top route has this name, stopping at the bottom route.
@@ -87,6 +91,8 @@ private:
 
     void append(Route route, std::shared_ptr<detail::RouteCompletion> completion);
     std::shared_ptr<detail::RouteCompletion> removeTop();
+    // Removes the routes from `index` up; their completions, topmost first.
+    std::vector<std::shared_ptr<detail::RouteCompletion>> removeFrom(int index);
 
     std::vector<Entry> m_entries;
 };

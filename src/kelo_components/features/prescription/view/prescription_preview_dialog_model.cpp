@@ -48,12 +48,10 @@ void PrescriptionPreviewDialogModel::goToNext() {
         m_timer->stop();
     if (!isShown())
         return;
-    // Popping may destroy this model; keep what the next step needs.
-    QPointer<Navigator> stack = navigator();
+    // The exercise page may lie under dialogs opened over it (the sound settings while the
+    // cue list kept the count-down running); they go with it, this preview among them.
     const Route next = routes::prescription(m_exercise.id, m_index);
-    stack->pop();
-    if (stack)
-        stack->replace(next);
+    navigator()->replaceNamed(next.name, next);
 }
 
 } // namespace kelo::components

@@ -11,11 +11,6 @@ Rectangle {
 
     color: Theme.colorOr(Theme.colors.sessionWorkoutBackground, Theme.colors.keloBeige)
 
-    // Taps must not fall through to the screen that is going away below.
-    MouseArea {
-        anchors.fill: parent
-    }
-
     Item {
         id: body
         anchors.top: parent.top
