@@ -164,6 +164,18 @@ class ReliefFlowTest(unittest.TestCase):
             host.tap_text("Leave Anyway")
             assert_left_without_restart(self, host, sandbox, posted)
 
+    def test_a_configuration_sent_again_or_with_new_colours_leaves_a_running_exercise_alone(self):
+        with self.e2e() as e2e:
+            host = e2e.host
+            to_the_exercise(e2e, 1)
+            posted = len(next_page_bodies(sandbox))
+            for shown, extra in (("0:28", {}), ("0:27", {"theme": {"colors": {"kelo_navy": "#102030"}}})):
+                with self.subTest(shown=shown, extra=extra):
+                    e2e.open("relief", reliefId=1, **extra)
+                    host.advance(1000)
+                    host.wait_text(shown)
+                    self.assertEqual(len(next_page_bodies(sandbox)), posted, "the flow started again")
+
     def test_a_second_user_does_not_carry_the_first_users_answers(self):
         with self.e2e() as e2e:
             host = e2e.host
