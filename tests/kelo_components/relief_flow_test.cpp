@@ -298,6 +298,48 @@ TEST_F(ReliefFlowPageTest, LeavingFromTheBottomOfTheStackReportsAndDoesNotStartT
     EXPECT_EQ(phase(*again), "assessment");
 }
 
+TEST_F(ReliefFlowPageTest, APageLeftAtTheBottomStartsTheFlowAgainWhenTheHostShowsTheModuleAgain) {
+    const ModuleKeysUpdate keys{.apiBaseUrl = kBase, .apiKey = "key-1", .userId = "user-1"};
+    struct Case {
+        std::string what;
+        ModuleKeysUpdate again;
+    };
+    const std::vector<Case> cases = {
+        {"the same configuration", keys},
+        {"new colours",
+         {.apiBaseUrl = kBase,
+          .apiKey = "key-1",
+          .colorTheme = json{{"primary", "#112233"}},
+          .userId = "user-1"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        configure(keys);
+        leaveReliefFlow(container);
+        answerNext(pageAt(1, "Assessment", 12));
+        auto page = openPage();
+        answerNext(pageAt(2, "InfoPage", 2));
+        page->advance(QVariantMap{{"12", "3"}});
+        settle();
+        page->leaveAndClose();
+        settle();
+        const std::size_t sent = nextPageBodies().size();
+
+        answerNext(pageAt(1, "Assessment", 12));
+        configure(c.again);
+        settle();
+        ASSERT_EQ(nextPageBodies().size(), sent + 1);
+        EXPECT_EQ(nextPageBodies().back(), R"({"current_node":0,"assessment_values":{"12":"3"}})");
+        EXPECT_EQ(phase(*page), "assessment");
+
+        // Alive again: its step moves the flow on.
+        answerNext(pageAt(2, "InfoPage", 2));
+        page->advance(QVariantMap{{"12", "4"}});
+        settle();
+        EXPECT_EQ(phase(*page), "infoPage");
+    }
+}
+
 TEST_F(ReliefFlowPageTest, GetStartedReplacesTheIntroduction) {
     Navigator intro{routes::relief(kRelief)};
     ReliefPageModel model;
