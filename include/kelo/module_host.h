@@ -42,7 +42,7 @@ public:
         // alone, for scripted tests. Media decoding and animations keep real time.
         bool virtualTime = false;
         // A request to the service with no progress for this long fails like any other
-        // failure (the screen shows its error and retry), instead of loading for ever.
+        // failure (the page shows its error screen), instead of loading for ever.
         int requestTimeoutMs = 30'000;
         // A PEM file of further certificate authorities to trust for an https service
         // signed by a private one. The system's authorities are always trusted and a

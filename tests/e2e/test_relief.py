@@ -164,6 +164,53 @@ class ReliefFlowTest(unittest.TestCase):
             host.tap_text("Leave Anyway")
             assert_left_without_restart(self, host, sandbox, posted)
 
+    def test_a_configuration_sent_again_or_with_new_colours_leaves_a_running_exercise_alone(self):
+        with self.e2e() as e2e:
+            host = e2e.host
+            to_the_exercise(e2e, 1)
+            posted = len(next_page_bodies(sandbox))
+            for shown, extra in (("0:28", {}), ("0:27", {"theme": {"colors": {"kelo_navy": "#102030"}}})):
+                with self.subTest(shown=shown, extra=extra):
+                    e2e.open("relief", reliefId=1, **extra)
+                    host.advance(1000)
+                    host.wait_text(shown)
+                    self.assertEqual(len(next_page_bodies(sandbox)), posted, "the flow started again")
+
+    def test_a_flow_left_at_the_bottom_starts_again_when_the_host_shows_it_again(self):
+        with self.e2e() as e2e:
+            host = e2e.host
+            to_the_exercise(e2e, 1)
+            host.tap_name("Back")
+            host.wait_text("Leave Anyway")
+            host.tap_text("Leave Anyway")
+            host.wait_event("closed")
+            sandbox.clear_requests()
+
+            e2e.open("relief", reliefId=1)
+            through_the_first_info_page(host)
+            host.wait_text("How strong is your back pain right now?")
+            self.assertEqual([json.loads(b) for b in next_page_bodies(sandbox)], [
+                {"current_node": 0, "assessment_values": {"20": "1"}},
+                {"current_node": 1, "assessment_values": {"20": "1"}},
+            ])
+
+    def test_a_flow_left_before_another_starting_page_starts_nothing(self):
+        with self.e2e() as e2e:
+            host = e2e.host
+            start_flow(e2e)
+            through_the_first_info_page(host)
+            host.wait_text("How strong is your back pain right now?")
+            host.back()
+            host.wait_text("Leave Anyway")
+            host.tap_text("Leave Anyway")
+            host.wait_event("closed")
+            sandbox.clear_requests()
+
+            e2e.open("assessments")
+            host.wait_routes(["assessments"])
+            host.sleep(300)
+            self.assertEqual(next_page_bodies(sandbox), [], "the replaced flow page started the flow again")
+
     def test_a_second_user_does_not_carry_the_first_users_answers(self):
         with self.e2e() as e2e:
             host = e2e.host

@@ -38,12 +38,12 @@ void settle() {
 // A module whose service is a FakeHttpClient and whose host is a FakeMethodChannel.
 class ReliefFlowTest : public ::testing::Test {
 protected:
-    ReliefFlowTest() { setUser("user-1"); }
+    ReliefFlowTest() { configure({.apiBaseUrl = kBase, .apiKey = "key-1", .userId = "user-1"}); }
     ~ReliefFlowTest() override { settle(); }
 
-    void setUser(const std::string& userId) {
-        container.notifier(moduleKeysManagerProvider)
-            ->updateModuleKeys({.apiBaseUrl = kBase, .apiKey = "key-1", .userId = userId});
+    // A host configuration, as the host channel applies it.
+    void configure(ModuleKeysUpdate keys) {
+        container.notifier(moduleKeysManagerProvider)->updateModuleKeys(keys);
     }
     // Keeps the flow alive and watched, as the flow page does.
     void watchFlow() {
@@ -157,37 +157,59 @@ TEST_F(ReliefFlowTest, StartingAgainAfterLeavingPostsNodeZeroWithTheEarlierAnswe
     EXPECT_EQ(shownNode(), 1);
 }
 
-TEST_F(ReliefFlowTest, AnswersStayWithTheirUser) {
+TEST_F(ReliefFlowTest, AHostConfigurationRestartsAnOpenFlowOnlyForAnotherServiceOrUser) {
+    const ModuleKeysUpdate first{.apiBaseUrl = kBase, .apiKey = "key-1", .userId = "user-1"};
     struct Case {
-        std::string nextUser;
-        std::string restartBody;
+        std::string what;
+        ModuleKeysUpdate next;
+        // The request that starts the flow again; none when the flow stays where it is.
+        std::optional<std::string> restartBody;
     };
     const std::vector<Case> cases = {
-        {"user-1", R"({"current_node":0,"assessment_values":{"12":"5"}})"},
-        {"user-2", R"({"current_node":0,"assessment_values":{}})"},
+        {"the same configuration again", first, std::nullopt},
+        {"new colours",
+         {.apiBaseUrl = kBase,
+          .apiKey = "key-1",
+          .colorTheme = json{{"primary", "#112233"}},
+          .userId = "user-1"},
+         std::nullopt},
+        {"another API key",
+         {.apiBaseUrl = kBase, .apiKey = "key-2", .userId = "user-1"},
+         R"({"current_node":0,"assessment_values":{"12":"5"}})"},
+        // Another user's flow starts empty.
+        {"another user",
+         {.apiBaseUrl = kBase, .apiKey = "key-1", .userId = "user-2"},
+         R"({"current_node":0,"assessment_values":{}})"},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.nextUser);
+        SCOPED_TRACE(c.what);
         flowWatch.cancel();
-        setUser("user-1");
+        configure(first);
         leaveReliefFlow(container);
         answerNext(pageAt(1, "Assessment", 12));
         watchFlow();
         answerNext(pageAt(2, "Prescription", 107));
         runTask(flow()->fetchNextPage(ordered_json{{"12", "5"}}));
+        const std::size_t sent = nextPageBodies().size();
 
-        // A new host configuration restarts the open flow; another user's starts empty.
-        answerNext(pageAt(1, "Assessment", 12));
-        setUser(c.nextUser);
+        if (c.restartBody)
+            answerNext(pageAt(1, "Assessment", 12));
+        configure(c.next);
         settle();
-        EXPECT_EQ(nextPageBodies().back(), c.restartBody);
+        if (!c.restartBody) {
+            EXPECT_EQ(nextPageBodies().size(), sent);
+            EXPECT_EQ(shownNode(), 2);
+            continue;
+        }
+        EXPECT_EQ(nextPageBodies().back(), *c.restartBody);
+        EXPECT_EQ(shownNode(), 1);
 
         // Nor do the first user's answers come back on a later start.
         flowWatch.cancel();
         leaveReliefFlow(container);
         answerNext(pageAt(1, "Assessment", 12));
         watchFlow();
-        EXPECT_EQ(nextPageBodies().back(), c.restartBody);
+        EXPECT_EQ(nextPageBodies().back(), *c.restartBody);
     }
 }
 
@@ -274,6 +296,48 @@ TEST_F(ReliefFlowPageTest, LeavingFromTheBottomOfTheStackReportsAndDoesNotStartT
     auto again = openPage();
     EXPECT_EQ(nextPageBodies().back(), R"({"current_node":0,"assessment_values":{"12":"3"}})");
     EXPECT_EQ(phase(*again), "assessment");
+}
+
+TEST_F(ReliefFlowPageTest, APageLeftAtTheBottomStartsTheFlowAgainWhenTheHostShowsTheModuleAgain) {
+    const ModuleKeysUpdate keys{.apiBaseUrl = kBase, .apiKey = "key-1", .userId = "user-1"};
+    struct Case {
+        std::string what;
+        ModuleKeysUpdate again;
+    };
+    const std::vector<Case> cases = {
+        {"the same configuration", keys},
+        {"new colours",
+         {.apiBaseUrl = kBase,
+          .apiKey = "key-1",
+          .colorTheme = json{{"primary", "#112233"}},
+          .userId = "user-1"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        configure(keys);
+        leaveReliefFlow(container);
+        answerNext(pageAt(1, "Assessment", 12));
+        auto page = openPage();
+        answerNext(pageAt(2, "InfoPage", 2));
+        page->advance(QVariantMap{{"12", "3"}});
+        settle();
+        page->leaveAndClose();
+        settle();
+        const std::size_t sent = nextPageBodies().size();
+
+        answerNext(pageAt(1, "Assessment", 12));
+        configure(c.again);
+        settle();
+        ASSERT_EQ(nextPageBodies().size(), sent + 1);
+        EXPECT_EQ(nextPageBodies().back(), R"({"current_node":0,"assessment_values":{"12":"3"}})");
+        EXPECT_EQ(phase(*page), "assessment");
+
+        // Alive again: its step moves the flow on.
+        answerNext(pageAt(2, "InfoPage", 2));
+        page->advance(QVariantMap{{"12", "4"}});
+        settle();
+        EXPECT_EQ(phase(*page), "infoPage");
+    }
 }
 
 TEST_F(ReliefFlowPageTest, GetStartedReplacesTheIntroduction) {

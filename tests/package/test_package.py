@@ -1,7 +1,8 @@
 """The installed package as an integrator meets it: `cmake --install` into a scratch
 prefix, the two example hosts configured and built on their own against it with
 find_package(KeloModule), the plain-C host run against the sandbox until it gets the usage
-report, the Qt host opening the module, and the library exporting the public API only."""
+report and until its first clip loads the media back end, the Qt host opening the module,
+and the library exporting the public API only."""
 
 import argparse
 import ctypes
@@ -21,6 +22,7 @@ from kelo_automation import Sandbox  # noqa: E402
 BUILD = None
 SOURCE = None
 SANDBOX = None
+DLOPEN_INTERPOSER = None
 prefix = None
 scratch = None
 
@@ -41,6 +43,14 @@ def build_example(name):
         f"-DCMAKE_PREFIX_PATH={prefix}", "-DKELO_WERROR=ON")
     run("cmake", "--build", binary_dir)
     return os.path.join(binary_dir, name)
+
+
+def mapped(pid, library):
+    try:
+        with open(f"/proc/{pid}/maps", encoding="utf-8") as maps:
+            return library in maps.read()
+    except FileNotFoundError:
+        return False
 
 
 def setUpModule():
@@ -104,6 +114,30 @@ class InstalledPackageTest(unittest.TestCase):
         run(sys.executable, os.path.join(SOURCE, "tests", "e2e", "test_c_host.py"),
             "--c-host", c_host, "--sandbox", SANDBOX)
 
+    def test_the_media_back_end_loads_from_beside_the_library_whoever_calls_dlopen(self):
+        """With a dlopen preloaded in front of the loader, as AddressSanitizer's is, the loader
+        no longer searches from the library's run path; the back end must load all the same."""
+        c_host = build_example("c_host")
+        env = dict(os.environ, QT_QPA_PLATFORM="offscreen", LD_PRELOAD=DLOPEN_INTERPOSER)
+        with Sandbox(SANDBOX) as sandbox, tempfile.TemporaryDirectory() as folder:
+            config = os.path.join(folder, "config.json")
+            with open(config, "w", encoding="utf-8") as out:
+                # A video slider: its clip is the first player.
+                json.dump(sandbox.payload("assessment", user_id="package-media", assessmentId=1), out)
+            host = subprocess.Popen([c_host, config], stdin=subprocess.PIPE, stdout=subprocess.DEVNULL,
+                                    stderr=subprocess.PIPE, text=True, env=env)
+            try:
+                deadline = time.monotonic() + 15
+                while not mapped(host.pid, "/libkelo_media.so"):
+                    if time.monotonic() > deadline or host.poll() is not None:
+                        host.kill()
+                        self.fail(f"the media back end never loaded: {host.communicate(timeout=15)[1]}")
+                    time.sleep(0.05)
+            finally:
+                if host.poll() is None:
+                    host.kill()
+                    host.communicate(timeout=15)
+
     def test_the_qt_host_built_against_the_package_opens_the_module(self):
         qt_host = build_example("qt_host")
         env = dict(os.environ, QT_QPA_PLATFORM="offscreen")
@@ -136,6 +170,8 @@ if __name__ == "__main__":
     parser.add_argument("--build-dir", required=True)
     parser.add_argument("--source-dir", required=True)
     parser.add_argument("--sandbox", required=True)
+    parser.add_argument("--dlopen-interposer", required=True)
     args, rest = parser.parse_known_args()
     BUILD, SOURCE, SANDBOX = args.build_dir, args.source_dir, args.sandbox
+    DLOPEN_INTERPOSER = args.dlopen_interposer
     unittest.main(argv=[sys.argv[0]] + rest, verbosity=2)

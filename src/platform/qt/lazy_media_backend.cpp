@@ -5,8 +5,13 @@
 #include <QObject>
 #include <QTimer>
 #include <cstdint>
+#include <cstdlib>
 #include <dlfcn.h>
+#include <link.h>
+#include <memory>
+#include <unistd.h>
 #include <utility>
+#include <vector>
 
 namespace kelo::platform {
 
@@ -69,6 +74,53 @@ private:
     const std::shared_ptr<LazyMediaBackend> m_media;
 };
 
+// Where a library named without a folder may lie, in the order tried: beside the binary
+// that holds this code (the module's shared library, as built and installed), then along
+// that binary's own search path (an executable that has the module's code linked in names
+// the library's folder in its run path). The loader would search from whoever calls
+// dlopen, and that is not always this code: AddressSanitizer's dlopen, or one a host
+// preloads, stands in between and has no run path of the module's.
+std::vector<std::string> foldersOfThisBinary() {
+    std::vector<std::string> folders;
+    Dl_info info{};
+    link_map* self = nullptr;
+    if (!::dladdr1(reinterpret_cast<void*>(&foldersOfThisBinary), &info, reinterpret_cast<void**>(&self),
+                   RTLD_DL_LINKMAP) ||
+        !self)
+        return folders;
+    // The main program has no name here; its run path below still counts.
+    const std::string path = self->l_name ? self->l_name : "";
+    if (const auto slash = path.rfind('/'); slash != std::string::npos)
+        folders.push_back(path.substr(0, slash));
+    Dl_serinfo size{};
+    if (::dlinfo(self, RTLD_DI_SERINFOSIZE, &size) != 0)
+        return folders;
+    const std::unique_ptr<Dl_serinfo, decltype(&::free)> search(
+        static_cast<Dl_serinfo*>(::malloc(size.dls_size)), &::free);
+    if (!search || ::dlinfo(self, RTLD_DI_SERINFOSIZE, search.get()) != 0 ||
+        ::dlinfo(self, RTLD_DI_SERINFO, search.get()) != 0)
+        return folders;
+    for (unsigned int i = 0; i < search->dls_cnt; ++i) {
+        const char* folder = search->dls_serpath[i].dls_name;
+        if (folder && *folder)
+            folders.emplace_back(folder);
+    }
+    return folders;
+}
+
+// The library by its full path where one of those folders has it, else as given, for the
+// loader's own search.
+std::string locate(const std::string& library) {
+    if (library.find('/') != std::string::npos)
+        return library;
+    for (const std::string& folder : foldersOfThisBinary()) {
+        std::string path = folder + "/" + library;
+        if (::access(path.c_str(), F_OK) == 0)
+            return path;
+    }
+    return library;
+}
+
 } // namespace
 
 LazyMediaBackend::LazyMediaBackend(std::string library)
@@ -77,9 +129,10 @@ LazyMediaBackend::LazyMediaBackend(std::string library)
 const MediaBackend& LazyMediaBackend::backend() {
     if (std::exchange(m_tried, true))
         return m_backend;
+    const std::string path = locate(m_library);
     ::dlerror(); // so that a failure below reports its own reason, not an older one
     // Never closed: players and the threads of the media stack may outlive any owner.
-    void* handle = ::dlopen(m_library.c_str(), RTLD_NOW | RTLD_LOCAL);
+    void* handle = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     const auto entry = handle ? reinterpret_cast<MediaBackendEntry>(::dlsym(handle, kMediaBackendEntry)) : nullptr;
     if (entry)
         entry(m_backend);

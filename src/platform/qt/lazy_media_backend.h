@@ -9,8 +9,10 @@ namespace kelo::platform {
 
 // Loads a media back-end library (media_backend.h) when the first player is asked for, so
 // that a session that plays nothing never maps Qt Multimedia, its sound server client and
-// its codecs. The library is looked up as the dynamic loader looks up any other (the
-// calling binary's run path first), and it stays loaded.
+// its codecs. A library named without a folder is loaded by its full path from beside the
+// binary that holds the module, or else from along that binary's search path, so that a
+// dlopen that stands in between (a sanitizer's, a host's) finds the same library; only
+// where neither has it does the loader search for the name. It stays loaded.
 //
 // When it cannot be loaded the reason is logged once and the players fail softly: clips
 // fail to initialise with that reason, and cue playlists run through without sound.

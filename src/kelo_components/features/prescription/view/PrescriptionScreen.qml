@@ -46,8 +46,11 @@ Item {
         PrescriptionLoading {}
     }
 
+    // Its "GO BACK" leaves as the exercise's own back control does.
     Component {
         id: failure
-        ErrorScreen {}
+        ErrorScreen {
+            customAction: root.customLeaveAction
+        }
     }
 }

@@ -18,6 +18,18 @@ using reactive::AsyncValue;
 using reactive::Ref;
 using Answers = ReliefFlowController::Answers;
 
+std::pair<std::string, std::string> serviceOf(const ModuleKeys& keys) {
+    return {keys.apiBaseUrl, keys.apiKey};
+}
+
+// The client, followed only as far as the service it talks to: every host configuration
+// makes a new client, and one that names the same service again (or changes only
+// colours) must leave the open flow and its page where they are.
+std::shared_ptr<api::KeloApi> serviceClient(Ref& ref) {
+    (void)ref.watch(moduleKeysManagerProvider.select(&serviceOf));
+    return ref.read(apiClientProvider);
+}
+
 // Answers given by one user must never be sent for the next one.
 void keepAnswersOf(Answers& answers, const std::string& userId) {
     if (answers.userId == userId)
@@ -35,7 +47,7 @@ void merge(Answers& answers, const nlohmann::ordered_json& values) {
 }
 
 QCoro::Task<ReliefResponse> startFlow(Ref ref, std::shared_ptr<Answers> answers, int reliefId) {
-    const auto client = ref.watch(apiClientProvider);
+    const auto client = serviceClient(ref);
     keepAnswersOf(*answers, watchUserId(ref));
     ++answers->round;
     answers->fetching = false;
@@ -44,7 +56,7 @@ QCoro::Task<ReliefResponse> startFlow(Ref ref, std::shared_ptr<Answers> answers,
 }
 
 QCoro::Task<InfoPage> loadInfoPage(Ref ref, int infoPageId) {
-    const auto client = ref.watch(apiClientProvider);
+    const auto client = serviceClient(ref);
     std::optional<InfoPage> page;
     try {
         page = co_await client->reliefResource().getInfoPage(infoPageId);

@@ -1,6 +1,8 @@
 #include "kelo_components/features/relief/view/relief_flow_page_model.h"
 
 #include "kelo_components/features/relief/provider/relief_flow_controller.h"
+#include "kelo_components/persistence/module_keys.h"
+#include "kelo_components/view_model/module_context.h"
 #include "platform/async.h"
 
 #include <QJSValue>
@@ -26,6 +28,28 @@ QString phaseOf(api::PageType type) {
 }
 
 } // namespace
+
+void ReliefFlowPageModel::onAttached() {
+    // Left from the bottom of its stack, the page stays there while the module is closed.
+    // The host shows the module again with a configuration; when that keeps this stack,
+    // the flow starts again here at its first page. A stack the configuration replaced is
+    // on its way out and starts nothing.
+    listen(moduleKeysManagerProvider, [this](const ModuleKeys&, const ModuleKeys&) {
+        if (!m_left)
+            return;
+        // Once the configuration has been taken in whole, new stack included.
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                const ModuleContext* module = ModuleContext::of(this);
+                if (!m_left || (module && module->navigator() != navigator()))
+                    return;
+                m_left = false;
+                rebuild();
+            },
+            Qt::QueuedConnection);
+    });
+}
 
 QVariantMap ReliefFlowPageModel::buildState() {
     // Leaving reset the flow; this page must not start it again on its way out.

@@ -20,13 +20,15 @@ public:
     // ({"<assessment id>": answer}).
     Q_INVOKABLE void advance(const QVariant& values = {});
     // Leaves the flow: every relief flow starts again at node 0 next time. The page keeps
-    // showing what it shows until it is closed.
+    // showing what it shows until it is closed, or until the host shows the module again
+    // on it, which starts the flow again.
     Q_INVOKABLE void leave();
     // The close controls of the information and closing pages, the error screen and the
     // platform back action where the step has no control of its own.
     Q_INVOKABLE void leaveAndClose();
 
 protected:
+    void onAttached() override;
     QVariantMap buildState() override;
 
 private:
