@@ -191,6 +191,13 @@ class AutomationHost:
         if reply != "ok":
             raise AutomationError(f"{text!r} did not show ({reply}); shown: {self.texts()}")
 
+    def wait_name(self, name, timeout_ms=5000):
+        """Waits for the control of this accessible name to show."""
+        reply = self.command_line(f"wait-name {timeout_ms} {_command_text(name)}",
+                                  timeout=timeout_ms / 1000 + 10)
+        if reply != "ok":
+            raise AutomationError(f"no control {name!r} showed ({reply}); shown: {self.texts()}")
+
     def _tap(self, command, target, timeout=5.0):
         """Taps once the target is shown: a control can be out of sight for a moment, as
         one at the right edge of a page still sliding in, which the stack clips."""
@@ -216,6 +223,33 @@ class AutomationHost:
         reply = self.command_line(f"drag-slider {int(index)} {value}")
         if reply != "ok":
             raise AutomationError(f"drag-slider {index} {value} answered {reply!r}")
+
+    def swipe(self, x, y, to_x, to_y):
+        """A finger's drag across the window, as one that scrolls a list."""
+        self.expect_ok(f"swipe {int(x)} {int(y)} {int(to_x)} {int(to_y)}")
+
+    def swipe_to_text(self, text, up=True):
+        """Swipes up (to what lies below) or down until the text shows."""
+        reply = self.command_line(f"swipe-to-text {'up' if up else 'down'} {_command_text(text)}")
+        if reply != "ok":
+            raise AutomationError(f"{text!r} never came into sight ({reply}); shown: {self.texts()}")
+
+    def _rect(self, command, target):
+        reply = self.command_line(f"{command} {_command_text(target)}")
+        if reply == "not-found":
+            raise AutomationError(f"{command} {target!r}: not shown; shown: {self.texts()}")
+        if not reply.startswith("ok "):
+            raise AutomationError(f"{command} {target!r} answered {reply!r}")
+        return json.loads(reply[3:])
+
+    def rect_text(self, text):
+        """Where the item showing this text is shown, less what is clipped away:
+        {"x", "y", "width", "height"} in window coordinates."""
+        return self._rect("rect-text", text)
+
+    def rect_name(self, name):
+        """As rect_text, for the control with this accessible name."""
+        return self._rect("rect-name", name)
 
     def texts(self):
         return self.json("texts")
