@@ -1,0 +1,95 @@
+"""End to end: the layouts that depend on the screen's height, measured on the reference
+host at a short phone's 360 x 640 (the compact layout) and at the default 390 x 844."""
+
+import argparse
+import sys
+import time
+import unittest
+
+from kelo_automation import EndToEnd, Sandbox
+
+HOST = None
+SANDBOX = None
+sandbox = None
+USER = "e2e-compact"
+# (size, compact)
+SIZES = [("360x640", True), ("390x844", False)]
+# Every clip of the sandbox is 360 x 640.
+CLIP_SHAPE = 360 / 640
+# Heights as drawn: the playback bar.
+CONTROLS_HEIGHT = 135
+
+
+def setUpModule():
+    global sandbox
+    sandbox = Sandbox(SANDBOX).start()
+
+
+def tearDownModule():
+    sandbox.stop()
+
+
+def window(size):
+    width, height = size.split("x")
+    return int(width), int(height)
+
+
+def bottom(rect):
+    return rect["y"] + rect["height"]
+
+
+def middle(rect):
+    return rect["x"] + rect["width"] / 2, rect["y"] + rect["height"] / 2
+
+
+def settled(read, timeout_s=5.0):
+    """What `read()` gives once two readings a moment apart agree: lists rebound and pages
+    slide in over a fraction of a second."""
+    deadline = time.monotonic() + timeout_s
+    last = read()
+    while True:
+        time.sleep(0.1)
+        now = read()
+        if now == last or time.monotonic() >= deadline:
+            return now
+        last = now
+
+
+def started(size, **kwargs):
+    return EndToEnd(HOST, sandbox=sandbox, user_id=USER,
+                    host_args=("--offscreen", "--virtual-time", "--size", size), **kwargs)
+
+
+class CompactLayoutTest(unittest.TestCase):
+    def setUp(self):
+        sandbox.clear_state()
+
+    def test_the_exercise_clip_shows_whole_above_the_playback_controls(self):
+        sandbox.service("POST", "/api/v1/assessment_values", [{"user_id": USER, "assessment_values": {"10": "2"}}])
+        segments = sandbox.service("GET", "/api/v1/body_segments/body_segment_exercises?user_id="
+                                   + USER + "&exclude_all_equipment=true")["result"]
+        first = next(e["name"] for s in segments for e in s["prescribed_execises"])
+        for size, compact in SIZES:
+            with self.subTest(size=size), started(size) as e2e:
+                host = e2e.host
+                e2e.open("prescriptions")
+                host.wait_text(first)
+                host.tap_text(first)
+                host.wait_text("PRESCRIPTION")
+                host.advance_until_text("0:29")
+                [clip] = settled(host.videos)
+                # Less than the clip's own shape would be a clip cut off at the bottom.
+                self.assertAlmostEqual(clip["width"] / clip["height"], CLIP_SHAPE, delta=0.02, msg=clip)
+                controls_top = middle(host.rect_name("Pause"))[1] - CONTROLS_HEIGHT / 2
+                self.assertLessEqual(bottom(clip), controls_top)
+                if not compact:
+                    self.assertEqual(clip["height"], window(size)[0], "as wide a square as the screen")
+
+
+if __name__ == "__main__":
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--host", required=True)
+    parser.add_argument("--sandbox", required=True)
+    args, rest = parser.parse_known_args()
+    HOST, SANDBOX = args.host, args.sandbox
+    unittest.main(argv=[sys.argv[0]] + rest)
