@@ -16,8 +16,10 @@ USER = "e2e-compact"
 SIZES = [("360x640", True), ("390x844", False)]
 # Every clip of the sandbox is 360 x 640.
 CLIP_SHAPE = 360 / 640
-# Heights as drawn: the playback bar.
+# Heights as drawn: the playback bar, the slider, an answer button.
 CONTROLS_HEIGHT = 135
+SLIDER_HEIGHT = 48
+CHOICE_HEIGHT = 80
 
 
 def setUpModule():
@@ -84,6 +86,33 @@ class CompactLayoutTest(unittest.TestCase):
                 self.assertLessEqual(bottom(clip), controls_top)
                 if not compact:
                     self.assertEqual(clip["height"], window(size)[0], "as wide a square as the screen")
+
+    def test_the_inputs_beside_a_clip_lie_clear_of_the_docked_button(self):
+        # (assessment, its question, [(control, its height)], picking a value, the action)
+        cases = [
+            (1, "How far can you reach?", [("Slider", SLIDER_HEIGHT)],
+             lambda host: host.drag_slider(0, 2), "Confirm"),
+            (2, "How far can you turn your head? Left Side",
+             [("Less than 45°", CHOICE_HEIGHT), ("About 60°", CHOICE_HEIGHT), ("80° or more", CHOICE_HEIGHT)],
+             lambda host: host.tap_name("Less than 45°"), "Confirm Side"),
+        ]
+        for size, _ in SIZES:
+            for assessment, question, controls, pick, action in cases:
+                with self.subTest(size=size, assessment=assessment), started(size) as e2e:
+                    host = e2e.host
+                    e2e.open("assessment", assessmentId=assessment)
+                    host.wait_name(question)
+                    host.wait_name(controls[0][0], timeout_ms=10_000)
+                    shown = settled(lambda: [host.rect_name(name) for name, _ in controls])
+                    for (name, height), rect in zip(controls, shown):
+                        self.assertEqual(rect["height"], height, f"{name} shows whole at first: {rect}")
+
+                    pick(host)
+                    host.wait_text(action)
+                    button = host.rect_name(action)
+                    for (name, _), rect in zip(controls, shown):
+                        self.assertLessEqual(bottom(rect), button["y"], f"{name} {rect} under {action} {button}")
+                    self.assertEqual([host.rect_name(name) for name, _ in controls], shown)
 
 
 if __name__ == "__main__":
