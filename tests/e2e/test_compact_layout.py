@@ -62,6 +62,24 @@ def started(size, **kwargs):
                     host_args=("--offscreen", "--virtual-time", "--size", size), **kwargs)
 
 
+def open_workout_exercise(e2e, workout_id):
+    """The workout from the host's starting page through its overview, phase and pause to
+    its first exercise."""
+    host = e2e.host
+    e2e.open("workout", workoutId=workout_id)
+    host.wait_text("Tailoring to you...")
+    host.advance(2000)
+    host.wait_text("Get Started")
+    host.tap_text("Get Started")
+    host.wait_text("STARTING IN")
+    host.sleep(300)
+    host.tap_name("Next")
+    host.wait_text("GET READY")
+    host.sleep(300)
+    host.tap_name("Next")
+    host.wait_text("Move 1 of 4")
+
+
 class CompactLayoutTest(unittest.TestCase):
     def setUp(self):
         sandbox.clear_state()
@@ -113,6 +131,22 @@ class CompactLayoutTest(unittest.TestCase):
                     for (name, _), rect in zip(controls, shown):
                         self.assertLessEqual(bottom(rect), button["y"], f"{name} {rect} under {action} {button}")
                     self.assertEqual([host.rect_name(name) for name, _ in controls], shown)
+
+    def test_the_workout_exercise_clip_box_is_a_square_of_200_on_a_short_screen(self):
+        """The box itself shows where the clip cannot play: the stand-in for it fills the
+        box's width less 24 on each side, as high as it is wide while the box allows."""
+        with Sandbox(SANDBOX, args=("--fail", "/media/*.mp4=500")) as failing:
+            for size, compact in SIZES:
+                side = 200 if compact else window(size)[0]
+                with self.subTest(size=size), \
+                        EndToEnd(HOST, sandbox=failing, user_id=USER,
+                                 host_args=("--offscreen", "--virtual-time", "--size", size)) as e2e:
+                    open_workout_exercise(e2e, 1)
+                    host = e2e.host
+                    host.wait_text("No video found for this exercise")
+                    empty = settled(lambda: host.rect_name("No video found for this exercise"))
+                    self.assertEqual((empty["width"] + 48, empty["height"] + 48), (side, side), empty)
+                    self.assertAlmostEqual(middle(empty)[0], window(size)[0] / 2, delta=1)
 
 
 if __name__ == "__main__":
