@@ -20,6 +20,8 @@ CLIP_SHAPE = 360 / 640
 CONTROLS_HEIGHT = 135
 SLIDER_HEIGHT = 48
 CHOICE_HEIGHT = 80
+# The overview's exercise cards, around their info buttons.
+EXERCISE_CARD_HEIGHT = 88
 
 
 def setUpModule():
@@ -131,6 +133,24 @@ class CompactLayoutTest(unittest.TestCase):
                     for (name, _), rect in zip(controls, shown):
                         self.assertLessEqual(bottom(rect), button["y"], f"{name} {rect} under {action} {button}")
                     self.assertEqual([host.rect_name(name) for name, _ in controls], shown)
+
+    def test_the_last_exercise_of_the_overview_scrolls_clear_of_get_started(self):
+        workout = sandbox.service("GET", f"/api/v1/workout_templates/4/generate_workout?user_id={USER}")
+        last = workout["result"]["workout_template_body"]["workout_blocks"][-1]["exercises"][-1]
+        name = last["exercise_data"]["name"]
+        for size, _ in SIZES:
+            with self.subTest(size=size), started(size) as e2e:
+                host = e2e.host
+                e2e.open("workout", workoutId=4)
+                host.wait_text("Tailoring to you...")
+                host.advance(2000)
+                host.wait_text("Get Started")
+                host.swipe_to_text(name)
+                # On to the end of the list, wherever that is.
+                width, height = window(size)
+                host.swipe(width / 2, height * 2 / 3, width / 2, height / 6)
+                card_bottom = middle(settled(lambda: host.rect_name("Info " + name)))[1] + EXERCISE_CARD_HEIGHT / 2
+                self.assertLessEqual(card_bottom, host.rect_name("Get Started")["y"])
 
     def test_the_workout_exercise_clip_box_is_a_square_of_200_on_a_short_screen(self):
         """The box itself shows where the clip cannot play: the stand-in for it fills the
