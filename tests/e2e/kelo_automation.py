@@ -529,12 +529,14 @@ class EndToEnd:
     Both processes end when the block is left, also when a test fails or start-up does."""
 
     def __init__(self, host_binary, sandbox_binary=None, sandbox=None, host_args=("--offscreen",),
-                 sandbox_args=(), user_id="e2e", host_env=None):
-        """host_env: the host's environment (VirtualDisplay.environment() for a real window)."""
+                 sandbox_args=(), user_id="e2e", host_env=None, host_stderr=None):
+        """host_env: the host's environment (VirtualDisplay.environment() for a real window);
+        host_stderr: where the host's stderr goes (a file), else nowhere."""
         if (sandbox_binary is None) == (sandbox is None):
             raise ValueError("give either a sandbox binary or a running sandbox")
         self.host_command = [host_binary, *host_args]
         self.host_env = host_env
+        self.host_stderr = host_stderr
         self.sandbox_binary = sandbox_binary
         self.sandbox_args = tuple(sandbox_args)
         self.sandbox = sandbox
@@ -546,7 +548,8 @@ class EndToEnd:
         try:
             if self.sandbox is None:
                 self.sandbox = self._stack.enter_context(Sandbox(self.sandbox_binary, self.sandbox_args))
-            self.host = self._stack.enter_context(AutomationHost(self.host_command, env=self.host_env))
+            self.host = self._stack.enter_context(AutomationHost(self.host_command, env=self.host_env,
+                                                                 stderr=self.host_stderr))
             self.host.wait_event("first-frame")
         except BaseException:
             self._stack.close()

@@ -3,6 +3,7 @@ host at a short phone's 360 x 640 (the compact layout) and at the default 390 x 
 
 import argparse
 import sys
+import tempfile
 import time
 import unittest
 
@@ -167,6 +168,19 @@ class CompactLayoutTest(unittest.TestCase):
                     empty = settled(lambda: host.rect_name("No video found for this exercise"))
                     self.assertEqual((empty["width"] + 48, empty["height"] + 48), (side, side), empty)
                     self.assertAlmostEqual(middle(empty)[0], window(size)[0] / 2, delta=1)
+
+    def test_a_workout_run_lays_out_without_binding_loops(self):
+        for size, compact in SIZES:
+            with self.subTest(size=size), tempfile.TemporaryFile("w+") as stderr:
+                with started(size, host_stderr=stderr) as e2e:
+                    open_workout_exercise(e2e, 1)
+                    host = e2e.host
+                    [clip] = settled(host.videos)
+                    self.assertEqual(clip["height"], 200 if compact else window(size)[0])
+                    host.tap_name("Next")
+                    host.wait_text("TAKE A REST")
+                stderr.seek(0)
+                self.assertEqual([line for line in stderr if "Binding loop" in line], [])
 
 
 if __name__ == "__main__":
