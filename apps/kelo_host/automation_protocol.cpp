@@ -1,5 +1,7 @@
 #include "automation_protocol.h"
 
+#include <algorithm>
+#include <array>
 #include <charconv>
 #include <nlohmann/json.hpp>
 #include <utility>
@@ -63,10 +65,14 @@ std::string jsonArray(const std::vector<std::string>& items) {
     return array.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
+nlohmann::json jsonRect(const AutomationTarget::Rect& rect) {
+    return {{"x", rect.x}, {"y", rect.y}, {"width", rect.width}, {"height", rect.height}};
+}
+
 std::string jsonRects(const std::vector<AutomationTarget::Rect>& rects) {
     nlohmann::json array = nlohmann::json::array();
     for (const auto& rect : rects)
-        array.push_back({{"x", rect.x}, {"y", rect.y}, {"width", rect.width}, {"height", rect.height}});
+        array.push_back(jsonRect(rect));
     return array.dump();
 }
 
@@ -123,12 +129,13 @@ void AutomationSession::run(const std::string& line) {
                 reply("error " + (answer.errorCode.empty() ? std::string("error") : answer.errorCode) + " " +
                       answer.errorMessage);
         });
-    } else if (name == "wait-text") {
+    } else if (name == "wait-text" || name == "wait-name") {
         const Command args = parse(rest);
         const auto timeout = number<std::int64_t>(args.name);
         if (!timeout || *timeout < 0 || args.rest.empty())
-            return usage("wait-text <timeout-ms> <text>");
-        waitForText(unescapeText(args.rest), m_clock.now() + *timeout);
+            return usage(name == "wait-text" ? "wait-text <timeout-ms> <text>"
+                                             : "wait-name <timeout-ms> <name>");
+        waitFor(name == "wait-text", unescapeText(args.rest), m_clock.now() + *timeout);
     } else if (name == "tap-text" || name == "tap-name" || name == "double-tap-text" ||
                name == "double-tap-name") {
         if (rest.empty())
@@ -147,6 +154,27 @@ void AutomationSession::run(const std::string& line) {
         if (!index || *index < 0 || !value)
             return usage("drag-slider <index> <value>");
         reply(m_target.dragSlider(*index, *value) ? "ok" : "not-found");
+    } else if (name == "swipe") {
+        const Command x = parse(rest);
+        const Command y = parse(x.rest);
+        const Command toX = parse(y.rest);
+        const auto points = std::array{number<int>(x.name), number<int>(y.name), number<int>(toX.name),
+                                       number<int>(toX.rest)};
+        if (std::find(points.begin(), points.end(), std::nullopt) != points.end())
+            return usage("swipe <x> <y> <to-x> <to-y>");
+        m_target.swipe(*points[0], *points[1], *points[2], *points[3]);
+        reply("ok");
+    } else if (name == "swipe-to-text") {
+        const Command args = parse(rest);
+        if ((args.name != "up" && args.name != "down") || args.rest.empty())
+            return usage("swipe-to-text up|down <text>");
+        reply(m_target.swipeToText(args.name == "up", unescapeText(args.rest)) ? "ok" : "not-found");
+    } else if (name == "rect-text" || name == "rect-name") {
+        if (rest.empty())
+            return usage("rect-text <text> | rect-name <name>");
+        const std::string text = unescapeText(rest);
+        const auto rect = name == "rect-text" ? m_target.textRect(text) : m_target.nameRect(text);
+        reply(rect ? "ok " + jsonRect(*rect).dump() : "not-found");
     } else if (name == "texts" && rest.empty()) {
         reply("ok " + jsonArray(m_target.visibleTexts()));
     } else if (name == "routes" && rest.empty()) {
@@ -193,14 +221,15 @@ void AutomationSession::run(const std::string& line) {
     }
 }
 
-void AutomationSession::waitForText(std::string text, std::int64_t deadline) {
-    if (m_target.hasVisibleText(text))
+void AutomationSession::waitFor(bool byText, std::string target, std::int64_t deadline) {
+    if (byText ? m_target.hasVisibleText(target) : m_target.nameRect(target).has_value())
         return reply("ok");
     if (m_clock.now() >= deadline)
         return reply("timeout");
-    m_timer = m_clock.startTimer(
-        std::min(kPollMs, deadline - m_clock.now()),
-        [this, text = std::move(text), deadline]() mutable { waitForText(std::move(text), deadline); });
+    m_timer = m_clock.startTimer(std::min(kPollMs, deadline - m_clock.now()),
+                                 [this, byText, target = std::move(target), deadline]() mutable {
+                                     waitFor(byText, std::move(target), deadline);
+                                 });
 }
 
 void AutomationSession::advanceUntilText(std::int64_t step, std::string text, std::int64_t deadline) {

@@ -38,6 +38,15 @@ public:
     virtual bool doubleTapText(const std::string& text) = 0;
     virtual bool doubleTapName(const std::string& name) = 0;
     virtual bool dragSlider(int index, double value) = 0;
+    // A finger's drag across the window, from one point to another.
+    virtual void swipe(int fromX, int fromY, int toX, int toY) = 0;
+    // Swipes the middle of the window up (to what lies below) or down until the text
+    // shows; false when it never does.
+    virtual bool swipeToText(bool up, const std::string& text) = 0;
+    // Where the item tapText or tapName would tap is shown, less what is clipped away;
+    // nothing when there is none.
+    virtual std::optional<Rect> textRect(const std::string& text) = 0;
+    virtual std::optional<Rect> nameRect(const std::string& name) = 0;
     virtual std::vector<std::string> routes() = 0;
     // Where the visible clips draw their pictures, in reading order. A target that shows
     // no video has none.
@@ -59,10 +68,14 @@ public:
 //
 //   send <method> <argument to end of line>   ok | error <code> <message>
 //   wait-text <timeout-ms> <text>             ok | timeout
+//   wait-name <timeout-ms> <name>             ok | timeout
 //   tap-text <text> | tap-name <name>         ok | not-found
 //   double-tap-text <text> | double-tap-name <name>
 //                                             ok | not-found
 //   drag-slider <index> <value>               ok | not-found
+//   swipe <x> <y> <to-x> <to-y>               ok
+//   swipe-to-text up|down <text>              ok | not-found
+//   rect-text <text> | rect-name <name>       ok {"x","y","width","height"} | not-found
 //   texts | routes                            ok <JSON array of strings>
 //   videos                                    ok <JSON array of {"x","y","width","height"}>
 //   screenshot <path>                         ok | error screenshot <message>
@@ -74,11 +87,14 @@ public:
 //   lifecycle paused|resumed                  ok
 //   quit                                      ok, then the host exits
 //
-// In a text argument the two characters \n stand for a line break. The session's own
-// waits (wait-text, sleep) run on the clock it is given, never on the module's: `advance`
-// moves only the module's virtual clock. advance-until-text moves the module's clock a
-// step at a time, with a short real pause between steps, until the text shows: for
-// count-downs that start only once real work (opening a clip) has finished.
+// A swipe is a drag that stops before the finger lifts, so it moves what it scrolls by
+// its own length and flings nothing on. swipe-to-text swipes a third of the window at a
+// time, a few times at most. In a text argument the two characters \n stand for a line
+// break. The session's own waits (wait-text, wait-name, sleep) run on the clock it is
+// given, never on the module's: `advance` moves only the module's virtual clock.
+// advance-until-text moves the module's clock a step at a time, with a short real pause
+// between steps, until the text shows: for count-downs that start only once real work
+// (opening a clip) has finished.
 class AutomationSession : public QObject {
     Q_OBJECT
 public:
@@ -94,7 +110,7 @@ public:
     // Nothing running and nothing waiting.
     bool idle() const { return !m_busy && m_queue.empty(); }
 
-    // How often wait-text looks again.
+    // How often wait-text and wait-name look again.
     static constexpr std::int64_t kPollMs = 20;
     // The real pause between two steps of advance-until-text.
     static constexpr std::int64_t kStepPauseMs = 100;
@@ -103,7 +119,8 @@ private:
     void next();
     void run(const std::string& line);
     void reply(const std::string& line);
-    void waitForText(std::string text, std::int64_t deadline);
+    // Until the text, or the control of that accessible name, shows.
+    void waitFor(bool byText, std::string target, std::int64_t deadline);
     void advanceUntilText(std::int64_t step, std::string text, std::int64_t deadline);
 
     AutomationTarget& m_target;

@@ -32,6 +32,8 @@ namespace {
 struct HostOptions {
     int width = 390;
     int height = 844;
+    // The tour draws at the one size given, or else at its own sizes.
+    bool sizeGiven = false;
     bool offscreen = false;
     bool automation = false;
     bool virtualTime = false;
@@ -89,6 +91,7 @@ std::optional<HostOptions> parseOptions(int argc, char** argv) {
                 return std::nullopt;
             options.width = width;
             options.height = height;
+            options.sizeGiven = true;
         } else if (arg == "--help" || arg == "-h") {
             std::fputs(usage, stdout);
             std::exit(0);
@@ -153,11 +156,13 @@ int main(int argc, char** argv) {
     QGuiApplication::setApplicationName(QStringLiteral("kelo_host"));
     if (options->galleryDir)
         return kelo::host::renderGallery(QString::fromLocal8Bit(options->galleryDir->c_str()));
-    if (options->tourDir)
-        return kelo::host::runTour({.directory = QString::fromLocal8Bit(options->tourDir->c_str()),
-                                    .sandboxUrl = options->sandboxUrl,
-                                    .width = options->width,
-                                    .height = options->height});
+    if (options->tourDir) {
+        kelo::host::TourOptions tour{.directory = QString::fromLocal8Bit(options->tourDir->c_str()),
+                                     .sandboxUrl = options->sandboxUrl};
+        if (options->sizeGiven)
+            tour.sizes = {{options->width, options->height, {}}};
+        return kelo::host::runTour(tour);
+    }
     std::unique_ptr<kelo::ModuleHost> hosted;
     try {
         hosted = std::make_unique<kelo::ModuleHost>(kelo::ModuleHost::Options{.width = options->width,

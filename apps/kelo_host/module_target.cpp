@@ -8,6 +8,17 @@
 
 namespace kelo::host {
 
+namespace {
+
+std::optional<AutomationTarget::Rect> shownRect(const SceneInspector::Found& found) {
+    if (!found.item)
+        return std::nullopt;
+    const QRect shown = found.sceneRect.toAlignedRect();
+    return AutomationTarget::Rect{shown.x(), shown.y(), shown.width(), shown.height()};
+}
+
+} // namespace
+
 ModuleTarget::ModuleTarget(ModuleHost& module, std::function<void()> onQuit)
     : m_module(module)
     , m_scene(*module.window())
@@ -78,16 +89,40 @@ bool ModuleTarget::dragSlider(int index, double value) {
     return m_scene.dragSlider(*sliders[static_cast<std::size_t>(index)].item, value);
 }
 
+void ModuleTarget::swipe(int fromX, int fromY, int toX, int toY) {
+    m_scene.drag(QPointF(fromX, fromY), QPointF(toX, toY));
+}
+
+bool ModuleTarget::swipeToText(bool up, const std::string& text) {
+    constexpr int maxSwipes = 12;
+    const QQuickWindow& window = *m_module.window();
+    const QPointF middle(window.width() / 2.0, window.height() / 2.0);
+    const QPointF third(0, (up ? 1 : -1) * window.height() / 3.0);
+    for (int swipes = 0;; ++swipes) {
+        if (hasVisibleText(text))
+            return true;
+        if (swipes == maxSwipes)
+            return false;
+        m_scene.drag(middle + third / 2, middle - third / 2);
+    }
+}
+
+std::optional<AutomationTarget::Rect> ModuleTarget::textRect(const std::string& text) {
+    return shownRect(m_scene.findText(QString::fromStdString(text)));
+}
+
+std::optional<AutomationTarget::Rect> ModuleTarget::nameRect(const std::string& name) {
+    return shownRect(m_scene.findAccessibleName(QString::fromStdString(name)));
+}
+
 std::vector<std::string> ModuleTarget::routes() {
     return m_module.routeNames();
 }
 
 std::vector<AutomationTarget::Rect> ModuleTarget::videoRects() {
     std::vector<Rect> rects;
-    for (const auto& found : m_scene.videos()) {
-        const QRect shown = found.sceneRect.toAlignedRect();
-        rects.push_back({shown.x(), shown.y(), shown.width(), shown.height()});
-    }
+    for (const auto& found : m_scene.videos())
+        rects.push_back(*shownRect(found));
     return rects;
 }
 

@@ -23,6 +23,10 @@ public:
     bool doubleTapText(const std::string& text) override;
     bool doubleTapName(const std::string& name) override;
     bool dragSlider(int index, double value) override;
+    void swipe(int fromX, int fromY, int toX, int toY) override;
+    bool swipeToText(bool up, const std::string& text) override;
+    std::optional<Rect> textRect(const std::string& text) override;
+    std::optional<Rect> nameRect(const std::string& name) override;
     std::vector<std::string> routes() override;
     std::vector<Rect> videoRects() override;
     std::optional<std::string> screenshot(const std::string& path) override;

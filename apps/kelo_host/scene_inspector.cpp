@@ -36,6 +36,9 @@ void polishTree(QQuickItem& item) {
     item.ensurePolished();
 }
 
+// How long a drag rests at its end before it lets go.
+constexpr qint64 kHoldMs = 250;
+
 template <typename Visit>
 void walk(QQuickItem& item, QRectF clip, qreal opacity, Visit& visit) {
     if (!item.isVisible())
@@ -191,12 +194,18 @@ bool SceneInspector::dragSlider(QQuickItem& slider, double value) {
     const QPointF start = handle->mapToScene(QPointF(handle->width() / 2, handle->height() / 2));
     const QPointF end =
         slider.mapToScene(QPointF(left + handle->width() / 2 + position * travel, slider.height() / 2));
-    constexpr int steps = 12;
-    sendMouse(QEvent::MouseButtonPress, start, true);
-    for (int i = 1; i <= steps; ++i)
-        sendMouse(QEvent::MouseMove, start + (end - start) * (static_cast<double>(i) / steps), true);
-    sendMouse(QEvent::MouseButtonRelease, end, false);
+    drag(start, end);
     return true;
+}
+
+void SceneInspector::drag(QPointF from, QPointF to) {
+    constexpr int steps = 12;
+    sendMouse(QEvent::MouseButtonPress, from, true);
+    for (int i = 1; i <= steps; ++i)
+        sendMouse(QEvent::MouseMove, from + (to - from) * (static_cast<double>(i) / steps), true);
+    // Flickable flings only what was still moving in the last tenth of a second or so.
+    m_lastTimestamp += kHoldMs;
+    sendMouse(QEvent::MouseButtonRelease, to, false);
 }
 
 } // namespace kelo::host

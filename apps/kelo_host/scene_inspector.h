@@ -42,6 +42,9 @@ public:
     void doubleTap(QPointF scenePoint);
     // Drags the slider's handle to the value; false when the slider has no handle.
     bool dragSlider(QQuickItem& slider, double value);
+    // Press, move in small steps, hold still and release: what the drag moves goes as
+    // far as the finger and no further, as a fling would take it.
+    void drag(QPointF from, QPointF to);
 
     static QString accessibleName(const QQuickItem& item);
 

@@ -41,6 +41,12 @@ struct Shot {
     QString caption;
 };
 
+// The pictures of one shot, one per size, in the order of the sizes.
+struct ShotPictures {
+    Shot shot;
+    std::vector<QString> files;
+};
+
 std::pair<std::string, std::string> splitWord(const std::string& text) {
     const auto space = text.find(' ');
     if (space == std::string::npos)
@@ -88,29 +94,42 @@ std::unique_ptr<sandbox::SandboxServer> startSandbox(const sandbox::Content& con
     return server;
 }
 
-bool writeContactSheet(const QDir& directory, const std::vector<Shot>& shots, int width) {
+bool writeContactSheet(const QDir& directory, const std::vector<ShotPictures>& shots,
+                       const std::vector<TourSize>& sizes) {
+    int width = 0;
+    for (const TourSize& size : sizes)
+        width += size.width / 2;
     QString html = QStringLiteral(
         "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
         "<title>KELO module: every screen</title>\n<style>\n"
         "body { font-family: sans-serif; margin: 24px; background: #f4f4f6; color: #222; }\n"
         "section { display: flex; flex-wrap: wrap; gap: 20px; margin-bottom: 32px; }\n"
         "figure { margin: 0; width: %1px; }\n"
+        ".pictures { display: flex; gap: 8px; align-items: flex-start; }\n"
         "img { width: 100%; border: 1px solid #ccc; border-radius: 12px; background: white; }\n"
         "figcaption { font-size: 13px; margin-top: 6px; }\n"
         "code { color: #666; font-size: 11px; }\n</style>\n</head>\n<body>\n"
         "<h1>KELO module: every screen</h1>\n")
-                       .arg(width / 2);
+                       .arg(width + 8 * (static_cast<int>(sizes.size()) - 1));
     std::optional<QString> section;
-    for (const Shot& shot : shots) {
+    for (const auto& [shot, files] : shots) {
         if (shot.section != section) {
             if (section)
                 html += QStringLiteral("</section>\n");
             section = shot.section;
             html += QStringLiteral("<h2>%1</h2>\n<section>\n").arg(shot.section.toHtmlEscaped());
         }
-        html += QStringLiteral("<figure><a href=\"%1.png\"><img src=\"%1.png\" alt=\"%2\"></a>"
-                               "<figcaption>%2<br><code>%1</code></figcaption></figure>\n")
-                    .arg(shot.name, shot.caption.toHtmlEscaped());
+        html += QStringLiteral("<figure><div class=\"pictures\">");
+        for (std::size_t i = 0; i < files.size(); ++i)
+            html += QStringLiteral(
+                        "<a href=\"%1\" style=\"width: %2px\"><img src=\"%1\" alt=\"%3 (%4 x %5)\"></a>")
+                        .arg(files[i])
+                        .arg(sizes[i].width / 2)
+                        .arg(shot.caption.toHtmlEscaped())
+                        .arg(sizes[i].width)
+                        .arg(sizes[i].height);
+        html += QStringLiteral("</div><figcaption>%1<br><code>%2</code></figcaption></figure>\n")
+                    .arg(shot.caption.toHtmlEscaped(), shot.name);
     }
     if (section)
         html += QStringLiteral("</section>\n");
@@ -120,20 +139,23 @@ bool writeContactSheet(const QDir& directory, const std::vector<Shot>& shots, in
 }
 
 // Plays the script one line at a time: each command must answer "ok"; a shot settles,
-// checks for the placeholder and saves the window.
+// checks for the placeholder and saves the window as NAME + suffix.
 class TourRunner {
 public:
     TourRunner(ModuleTarget& target, platform::Clock& clock, QDir directory, std::vector<ScriptLine> script,
-               int width)
+               QString suffix)
         : m_target(target)
         , m_session(target, clock, [this](const std::string& line) { onOutput(line); })
         , m_directory(std::move(directory))
         , m_script(std::move(script))
-        , m_width(width) {}
+        , m_suffix(std::move(suffix)) {}
 
     AutomationSession& session() { return m_session; }
 
     void start() { next(); }
+
+    // What was taken, in script order, with each picture's file name.
+    const std::vector<std::pair<Shot, QString>>& shots() const { return m_shots; }
 
 private:
     void next() {
@@ -179,14 +201,15 @@ private:
             fail("the screen is a placeholder");
             return false;
         }
-        const QString path = m_directory.filePath(shot.name + QStringLiteral(".png"));
+        const QString file = shot.name + m_suffix + QStringLiteral(".png");
+        const QString path = m_directory.filePath(file);
         if (const auto error = m_target.screenshot(path.toStdString())) {
             fail(*error);
             return false;
         }
         std::printf("%s\n", qPrintable(path));
         std::fflush(stdout);
-        m_shots.push_back(shot);
+        m_shots.emplace_back(shot, file);
         return true;
     }
 
@@ -199,17 +222,7 @@ private:
         QCoreApplication::exit(1);
     }
 
-    void finish() {
-        if (!writeContactSheet(m_directory, m_shots, m_width)) {
-            std::fprintf(stderr, "kelo_host: cannot write %s\n",
-                         qPrintable(m_directory.filePath(QStringLiteral("index.html"))));
-            QCoreApplication::exit(1);
-            return;
-        }
-        std::printf("%s\n", qPrintable(m_directory.filePath(QStringLiteral("index.html"))));
-        std::fflush(stdout);
-        QCoreApplication::exit(0);
-    }
+    void finish() { QCoreApplication::exit(0); }
 
     inline static const QRegularExpression kShotName{QStringLiteral("^[a-z0-9-]+$")};
 
@@ -217,14 +230,44 @@ private:
     AutomationSession m_session;
     QDir m_directory;
     std::vector<ScriptLine> m_script;
-    int m_width;
+    QString m_suffix;
     std::size_t m_index = 0;
     const ScriptLine* m_current = nullptr;
     QString m_section;
     std::optional<Shot> m_pendingShot;
     std::set<QString> m_names;
-    std::vector<Shot> m_shots;
+    std::vector<std::pair<Shot, QString>> m_shots;
 };
+
+// One walk through the script at one size, in a module of its own; the pictures taken
+// are added to `shots`. The exit code of the walk.
+int walk(const TourSize& size, const QDir& directory, const std::map<std::string, std::string>& variables,
+         std::vector<ShotPictures>& shots) {
+    const std::vector<ScriptLine> script = loadScript(variables);
+    if (script.empty()) {
+        std::fprintf(stderr, "kelo_host: no tour script built in\n");
+        return 2;
+    }
+    // Virtual time: count-downs stand still for their picture and move only when told.
+    ModuleHost module(ModuleHost::Options{.width = size.width, .height = size.height, .virtualTime = true});
+    ModuleTarget target(module, [] { QCoreApplication::exit(1); });
+    platform::QtClock clock;
+    TourRunner runner(target, clock, directory, script, size.suffix);
+    module.setOutboundHandler([&runner](const std::string& method, const std::string& argument) {
+        runner.session().event(method + " " + argument);
+    });
+    module.setCloseHandler([&runner] { runner.session().event("closed"); });
+    QMetaObject::invokeMethod(qApp, [&runner] { runner.start(); }, Qt::QueuedConnection);
+    const int code = QGuiApplication::exec();
+    // Every walk takes the same shots in the same order, so the first walk lays them out.
+    const auto& taken = runner.shots();
+    for (std::size_t i = 0; i < taken.size(); ++i) {
+        if (i == shots.size())
+            shots.push_back({taken[i].first, {}});
+        shots[i].files.push_back(taken[i].second);
+    }
+    return code;
+}
 
 } // namespace
 
@@ -252,33 +295,35 @@ int runTour(const TourOptions& options) {
     if (!failing || !silent)
         return 2;
 
-    // A user of its own per run, so a long-running service starts every screen afresh.
+    // A user of its own per run and size, so a long-running service starts every screen
+    // afresh and the second walk does not meet the answers of the first.
     const std::string run = "tour-" + std::to_string(QDateTime::currentMSecsSinceEpoch());
-    const std::vector<ScriptLine> script = loadScript({
-        {"SANDBOX", options.sandboxUrl ? *options.sandboxUrl : served->baseUrl()},
-        {"FAILING", failing->baseUrl()},
-        {"SILENT", silent->baseUrl()},
-        {"KEY", sandbox::SandboxOptions::defaultApiKey()},
-        {"RUN", run},
-    });
-    if (script.empty()) {
-        std::fprintf(stderr, "kelo_host: no tour script built in\n");
-        return 2;
+    std::vector<ShotPictures> shots;
+    int code = 0;
+    for (const TourSize& size : options.sizes) {
+        code = walk(size, directory,
+                    {
+                        {"SANDBOX", options.sandboxUrl ? *options.sandboxUrl : served->baseUrl()},
+                        {"FAILING", failing->baseUrl()},
+                        {"SILENT", silent->baseUrl()},
+                        {"KEY", sandbox::SandboxOptions::defaultApiKey()},
+                        {"RUN", run + size.suffix.toStdString()},
+                    },
+                    shots);
+        if (code != 0)
+            break;
     }
-
-    // Virtual time: count-downs stand still for their picture and move only when told.
-    ModuleHost module(ModuleHost::Options{.width = options.width, .height = options.height, .virtualTime = true});
-    ModuleTarget target(module, [] { QCoreApplication::exit(1); });
-    platform::QtClock clock;
-    TourRunner runner(target, clock, directory, script, options.width);
-    module.setOutboundHandler([&runner](const std::string& method, const std::string& argument) {
-        runner.session().event(method + " " + argument);
-    });
-    module.setCloseHandler([&runner] { runner.session().event("closed"); });
-    QMetaObject::invokeMethod(qApp, [&runner] { runner.start(); }, Qt::QueuedConnection);
-    const int code = QGuiApplication::exec();
     silent->stop();
-    return code;
+    if (code != 0)
+        return code;
+    if (!writeContactSheet(directory, shots, options.sizes)) {
+        std::fprintf(stderr, "kelo_host: cannot write %s\n",
+                     qPrintable(directory.filePath(QStringLiteral("index.html"))));
+        return 1;
+    }
+    std::printf("%s\n", qPrintable(directory.filePath(QStringLiteral("index.html"))));
+    std::fflush(stdout);
+    return 0;
 }
 
 } // namespace kelo::host

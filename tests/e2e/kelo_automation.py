@@ -191,6 +191,13 @@ class AutomationHost:
         if reply != "ok":
             raise AutomationError(f"{text!r} did not show ({reply}); shown: {self.texts()}")
 
+    def wait_name(self, name, timeout_ms=5000):
+        """Waits for the control of this accessible name to show."""
+        reply = self.command_line(f"wait-name {timeout_ms} {_command_text(name)}",
+                                  timeout=timeout_ms / 1000 + 10)
+        if reply != "ok":
+            raise AutomationError(f"no control {name!r} showed ({reply}); shown: {self.texts()}")
+
     def _tap(self, command, target, timeout=5.0):
         """Taps once the target is shown: a control can be out of sight for a moment, as
         one at the right edge of a page still sliding in, which the stack clips."""
@@ -219,6 +226,33 @@ class AutomationHost:
         reply = self.command_line(f"drag-slider {int(index)} {value}")
         if reply != "ok":
             raise AutomationError(f"drag-slider {index} {value} answered {reply!r}")
+
+    def swipe(self, x, y, to_x, to_y):
+        """A finger's drag across the window, as one that scrolls a list."""
+        self.expect_ok(f"swipe {int(x)} {int(y)} {int(to_x)} {int(to_y)}")
+
+    def swipe_to_text(self, text, up=True):
+        """Swipes up (to what lies below) or down until the text shows."""
+        reply = self.command_line(f"swipe-to-text {'up' if up else 'down'} {_command_text(text)}")
+        if reply != "ok":
+            raise AutomationError(f"{text!r} never came into sight ({reply}); shown: {self.texts()}")
+
+    def _rect(self, command, target):
+        reply = self.command_line(f"{command} {_command_text(target)}")
+        if reply == "not-found":
+            raise AutomationError(f"{command} {target!r}: not shown; shown: {self.texts()}")
+        if not reply.startswith("ok "):
+            raise AutomationError(f"{command} {target!r} answered {reply!r}")
+        return json.loads(reply[3:])
+
+    def rect_text(self, text):
+        """Where the item showing this text is shown, less what is clipped away:
+        {"x", "y", "width", "height"} in window coordinates."""
+        return self._rect("rect-text", text)
+
+    def rect_name(self, name):
+        """As rect_text, for the control with this accessible name."""
+        return self._rect("rect-name", name)
 
     def texts(self):
         return self.json("texts")
@@ -498,12 +532,14 @@ class EndToEnd:
     Both processes end when the block is left, also when a test fails or start-up does."""
 
     def __init__(self, host_binary, sandbox_binary=None, sandbox=None, host_args=("--offscreen",),
-                 sandbox_args=(), user_id="e2e", host_env=None):
-        """host_env: the host's environment (VirtualDisplay.environment() for a real window)."""
+                 sandbox_args=(), user_id="e2e", host_env=None, host_stderr=None):
+        """host_env: the host's environment (VirtualDisplay.environment() for a real window);
+        host_stderr: where the host's stderr goes (a file), else nowhere."""
         if (sandbox_binary is None) == (sandbox is None):
             raise ValueError("give either a sandbox binary or a running sandbox")
         self.host_command = [host_binary, *host_args]
         self.host_env = host_env
+        self.host_stderr = host_stderr
         self.sandbox_binary = sandbox_binary
         self.sandbox_args = tuple(sandbox_args)
         self.sandbox = sandbox
@@ -515,7 +551,8 @@ class EndToEnd:
         try:
             if self.sandbox is None:
                 self.sandbox = self._stack.enter_context(Sandbox(self.sandbox_binary, self.sandbox_args))
-            self.host = self._stack.enter_context(AutomationHost(self.host_command, env=self.host_env))
+            self.host = self._stack.enter_context(AutomationHost(self.host_command, env=self.host_env,
+                                                                 stderr=self.host_stderr))
             self.host.wait_event("first-frame")
         except BaseException:
             self._stack.close()

@@ -1,6 +1,7 @@
 """End to end: the health score screen against the sandbox's own derivation of the score
 and the body flags, from a user who has answered nothing to one whose answers flag every
-segment (collapsed to three, SEE ALL, SEE LESS), and a failing flags request."""
+segment (collapsed to three, SEE ALL, SEE LESS; the gap under the score card only while
+collapsed), and a failing flags request."""
 
 import argparse
 import sys
@@ -62,6 +63,24 @@ def page_texts(host):
     return texts_once(host, lambda shown: TILE not in shown)
 
 
+def gap_under_the_card(host):
+    """From the score card's lower edge to the top of the row of "Body Segments", once the
+    layout has stopped moving. The card's "/100" stands 12 inside its lower edge; the
+    heading is centred in its row of 48."""
+    def measure():
+        score = host.rect_text("/100")
+        heading = host.rect_text("Body Segments")
+        return heading["y"] + heading["height"] / 2 - 24 - (score["y"] + score["height"] + 12)
+    last = measure()
+    deadline = time.monotonic() + 5
+    while True:
+        host.sleep(100)
+        now = measure()
+        if now == last or time.monotonic() >= deadline:
+            return now
+        last = now
+
+
 class HealthScoreTest(unittest.TestCase):
     def setUp(self):
         sandbox.clear_state()
@@ -86,11 +105,14 @@ class HealthScoreTest(unittest.TestCase):
             host.wait_text("SEE ALL")
             self.assertEqual(page_texts(host), ["Health Score", score, "/100", "Body Segments", "SEE ALL", *labels[:3]])
 
+            self.assertAlmostEqual(gap_under_the_card(host), 32, delta=1)
+
             host.tap_text("SEE ALL")
             host.wait_text("SEE LESS")
             shown = texts_once(host, lambda texts: "Health Score" not in texts)
             self.assertNotIn("Health Score", shown, "the heading folds away")
             self.assertEqual([t for t in shown if t not in FIXED and t != score], labels)
+            self.assertAlmostEqual(gap_under_the_card(host), 0, delta=1, msg="the gap is only while collapsed")
 
             host.tap_text("SEE LESS")
             host.wait_text("SEE ALL")

@@ -47,6 +47,19 @@ public:
     bool dragSlider(int index, double value) override {
         return act("drag-slider " + std::to_string(index) + " " + std::to_string(value), index < sliderCount);
     }
+    void swipe(int fromX, int fromY, int toX, int toY) override {
+        actions.push_back("swipe " + std::to_string(fromX) + "," + std::to_string(fromY) + " " +
+                          std::to_string(toX) + "," + std::to_string(toY));
+    }
+    bool swipeToText(bool up, const std::string& text) override {
+        return act(std::string("swipe-to-text ") + (up ? "up " : "down ") + text, hasVisibleText(text));
+    }
+    std::optional<Rect> textRect(const std::string& text) override {
+        return hasVisibleText(text) ? std::optional(Rect{10, 20, 30, 40}) : std::nullopt;
+    }
+    std::optional<Rect> nameRect(const std::string& name) override {
+        return named(name) ? std::optional(Rect{1, 2, 3, 4}) : std::nullopt;
+    }
     std::vector<std::string> routes() override { return routeStack; }
     std::optional<std::string> screenshot(const std::string& path) override {
         actions.push_back("screenshot " + path);
@@ -115,12 +128,20 @@ TEST_F(AutomationProtocolTest, EachCommandGetsItsReply) {
         {"double-tap-name Close", "ok"},
         {"drag-slider 0 3.5", "ok"},
         {"drag-slider 1 2", "not-found"},
+        {"swipe 180 500 180 -100", "ok"},
+        {"swipe-to-text up Powered by", "ok"},
+        {"swipe-to-text down Nothing like it", "not-found"},
+        {"rect-text Powered by", R"(ok {"height":40,"width":30,"x":10,"y":20})"},
+        {"rect-text Nothing like it", "not-found"},
+        {"rect-name Close", R"(ok {"height":4,"width":3,"x":1,"y":2})"},
+        {"rect-name Back", "not-found"},
         {"screenshot /tmp/a b.png", "ok"},
         {"screenshot /nope/x.png", "error screenshot cannot write /nope/x.png"},
         {"lifecycle paused", "ok"},
         {"lifecycle resumed", "ok"},
         {"back", "ok"},
         {"wait-text 0 Powered by", "ok"},
+        {"wait-name 0 Close", "ok"},
         {"quit", "ok"},
         {"advance-until-text 0 100 x", "error bad-arguments usage: advance-until-text <step-ms> <timeout-ms> <text>"},
         {"advance-until-text 100 100", "error bad-arguments usage: advance-until-text <step-ms> <timeout-ms> <text>"},
@@ -130,6 +151,7 @@ TEST_F(AutomationProtocolTest, EachCommandGetsItsReply) {
         {"send", "error bad-arguments usage: send <method> <argument>"},
         {"wait-text soon Powered by", "error bad-arguments usage: wait-text <timeout-ms> <text>"},
         {"wait-text 100", "error bad-arguments usage: wait-text <timeout-ms> <text>"},
+        {"wait-name soon Close", "error bad-arguments usage: wait-name <timeout-ms> <name>"},
         {"drag-slider one 2", "error bad-arguments usage: drag-slider <index> <value>"},
         {"drag-slider -1 2", "error bad-arguments usage: drag-slider <index> <value>"},
         {"sleep -5", "error bad-arguments usage: sleep <ms>"},
@@ -140,13 +162,19 @@ TEST_F(AutomationProtocolTest, EachCommandGetsItsReply) {
         {"lifecycle asleep", "error bad-arguments usage: lifecycle paused|resumed"},
         {"tap-name", "error bad-arguments usage: tap-text <text> | tap-name <name> | double-tap-text <text> | "
                      "double-tap-name <name>"},
+        {"swipe 1 2 3", "error bad-arguments usage: swipe <x> <y> <to-x> <to-y>"},
+        {"swipe 1 2 3 four", "error bad-arguments usage: swipe <x> <y> <to-x> <to-y>"},
+        {"rect-name", "error bad-arguments usage: rect-text <text> | rect-name <name>"},
+        {"swipe-to-text up", "error bad-arguments usage: swipe-to-text up|down <text>"},
+        {"swipe-to-text sideways Powered by", "error bad-arguments usage: swipe-to-text up|down <text>"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(reply(c.line), c.reply) << c.line;
     EXPECT_EQ(target.actions,
               (std::vector<std::string>{"send getResult {\"startingPage\": \"minis\"}", "tap-text Powered by",
                                         "tap-name Close", "double-tap-text Powered by", "double-tap-name Close",
-                                        "drag-slider 0 3.500000",
+                                        "drag-slider 0 3.500000", "swipe 180,500 180,-100",
+                                        "swipe-to-text up Powered by",
                                         "screenshot /tmp/a b.png", "screenshot /nope/x.png", "paused",
                                         "resumed", "back", "quit"}));
 }
@@ -178,23 +206,27 @@ TEST_F(AutomationProtocolTest, CommandsRunOneAfterTheOtherAndEventsComeBetweenRe
     EXPECT_TRUE(session.idle());
 }
 
-TEST_F(AutomationProtocolTest, WaitTextLooksUntilTheTextShowsOrTimeRunsOut) {
-    target.texts = {};
-    run({"wait-text 100 Done"});
-    clock.advance(60);
-    EXPECT_TRUE(output.empty());
-    target.texts = {"Done"};
-    clock.advance(AutomationSession::kPollMs);
-    QCoreApplication::processEvents();
-    EXPECT_EQ(output, std::vector<std::string>{"ok"});
+TEST_F(AutomationProtocolTest, WaitTextAndWaitNameLookUntilTheyShowOrTimeRunsOut) {
+    const std::pair<const char*, std::vector<std::string>*> waits[] = {{"wait-text", &target.texts},
+                                                                       {"wait-name", &target.names}};
+    for (const auto& [command, shown] : waits) {
+        *shown = {};
+        run({std::string(command) + " 100 Done"});
+        clock.advance(60);
+        EXPECT_TRUE(output.empty()) << command;
+        *shown = {"Done"};
+        clock.advance(AutomationSession::kPollMs);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(output, std::vector<std::string>{"ok"}) << command;
 
-    target.texts = {};
-    run({"wait-text 100 Done"});
-    clock.advance(99);
-    EXPECT_TRUE(output.empty());
-    clock.advance(1);
-    QCoreApplication::processEvents();
-    EXPECT_EQ(output, std::vector<std::string>{"timeout"});
+        *shown = {};
+        run({std::string(command) + " 100 Done"});
+        clock.advance(99);
+        EXPECT_TRUE(output.empty()) << command;
+        clock.advance(1);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(output, std::vector<std::string>{"timeout"}) << command;
+    }
 }
 
 TEST_F(AutomationProtocolTest, SleepRepliesWhenTheTimeHasPassed) {

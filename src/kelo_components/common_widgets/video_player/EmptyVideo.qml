@@ -17,11 +17,11 @@ Rectangle {
         height: Math.min(85, root.height)
         width: implicitHeight > 0 ? implicitWidth * height / implicitHeight : height
         source: Theme.asset("assets/empty_video.svg")
-        sourceSize: Qt.size(width * 3, height * 3)
+        // Rendered from the height alone: the width comes from the picture's own shape,
+        // and a width that fed back into the rendering would never settle.
+        sourceSize.height: height * 3
         fillMode: Image.PreserveAspectFit
         smooth: true
-        // The words lie over the picture and must stay readable.
-        opacity: 0.5
     }
 
     Text {

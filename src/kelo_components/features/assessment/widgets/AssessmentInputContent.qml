@@ -26,6 +26,12 @@ Item {
     readonly property bool compact: KeloModule.compact
     readonly property real firstGap: compact ? 8 : 32
     readonly property real secondGap: compact ? 24 : 36
+    readonly property real finalGap: 96
+    // On a short screen, what the list leaves the input on one screen with the final gap
+    // kept free for the docked button: the inputs with a clip shrink it to stay within.
+    readonly property real inputRoom: compact ? scroller.height - firstGap - questionView.height - 8
+                                                - directionsView.height - secondGap - finalGap
+                                              : Infinity
 
     onInputKeyChanged: {
         valueInput.active = false
@@ -51,6 +57,7 @@ Item {
             Item { width: 1; height: root.firstGap }
 
             Loader {
+                id: questionView
                 width: parent.width
                 sourceComponent: root.question
             }
@@ -58,6 +65,7 @@ Item {
             Item { width: 1; height: 8 }
 
             Loader {
+                id: directionsView
                 width: parent.width
                 active: root.directions !== null
                 sourceComponent: root.directions
@@ -80,7 +88,7 @@ Item {
                 }
             }
 
-            Item { width: 1; height: 96 }
+            Item { width: 1; height: root.finalGap }
         }
     }
 
@@ -117,6 +125,7 @@ Item {
     Component {
         id: videoSlider
         VideoSliderValues {
+            availableHeight: root.inputRoom
             videoUrl: root.input.videoUrl ?? ""
             onValueChanged: value => root.valueChanged(value)
         }
@@ -125,6 +134,7 @@ Item {
     Component {
         id: multipleChoice
         MultipleChoiceValues {
+            availableHeight: root.inputRoom
             videoUrl: root.input.videoUrl ?? ""
             availableAssessmentValues: root.input.values ?? []
             initialValue: root.selectedValue

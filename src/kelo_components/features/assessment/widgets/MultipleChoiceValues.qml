@@ -17,21 +17,25 @@ Column {
 
     readonly property bool themed: Theme.isSet(Theme.colors.assessmentInputButtonActivated)
     readonly property int columns: videoUrl.length > 0 ? 2 : 1
+    // The height the page can give the clip and the choices together. The clip's box
+    // gives way, keeping its shape, so that the choices stay in it, down to a smallest box.
+    property real availableHeight: Infinity
+    readonly property real videoHeight: Math.max(120, Math.min(235, availableHeight - spacing - grid.height))
 
     spacing: 24
 
     Item {
         anchors.horizontalCenter: parent.horizontalCenter
         visible: root.videoUrl.length > 0
-        width: 250
-        height: 235
+        width: 250 * height / 235
+        height: root.videoHeight
 
         Loader {
             anchors.fill: parent
             active: root.videoUrl.length > 0
             sourceComponent: CachedVideoPlayerWidget {
                 url: root.videoUrl
-                height: 235
+                height: root.videoHeight
             }
         }
     }

@@ -12,6 +12,10 @@ Column {
     property string videoUrl
 
     readonly property bool ready: model.state.ready ?? false
+    // The height the page can give the clip and the slider together. The clip gives way
+    // so that the slider stays in it, down to a smallest clip.
+    property real availableHeight: Infinity
+    readonly property real videoHeight: Math.max(120, Math.min(360, availableHeight - spacing - slider.height))
 
     spacing: 30
 
@@ -28,12 +32,13 @@ Column {
 
         anchors.horizontalCenter: parent.horizontalCenter
         visible: root.ready
-        width: Math.min(root.width, 360 * ratio)
+        width: Math.min(root.width, root.videoHeight * ratio)
         height: root.ready ? width / ratio : 0
         fillMode: VideoOutput.PreserveAspectFit
     }
 
     CustomSlider {
+        id: slider
         width: root.width
         visible: root.ready
         min: 0

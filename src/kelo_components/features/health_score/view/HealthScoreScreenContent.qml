@@ -75,7 +75,7 @@ StackScaffold {
             // 2. The score card.
             Item {
                 width: parent.width
-                height: card.height + 8
+                height: card.height
 
                 RoundedContainer {
                     id: card
@@ -124,7 +124,7 @@ StackScaffold {
             // 3. A gap, only while collapsed.
             Item {
                 width: 1
-                height: root.seeAll ? 8 : 24
+                height: root.seeAll ? 0 : 32
                 Behavior on height { NumberAnimation { duration: root.animationDuration; easing.type: Easing.InOutCubic } }
             }
 

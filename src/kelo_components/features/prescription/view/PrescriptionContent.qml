@@ -137,8 +137,15 @@ Item {
 
                 Item {
                     id: videoBox
-                    width: parent.width
-                    height: width
+                    // A short screen has no room for a square as wide as itself above the
+                    // controls: there the square takes the room that is left, so the clip
+                    // shows whole.
+                    readonly property real side: KeloModule.compact
+                                                 ? Math.max(0, Math.min(parent.width, body.height - timeBox.height))
+                                                 : parent.width
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    width: side
+                    height: side
 
                     VideoLoading {
                         anchors.centerIn: parent

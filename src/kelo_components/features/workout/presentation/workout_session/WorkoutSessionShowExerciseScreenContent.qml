@@ -120,8 +120,9 @@ Item {
                 }
 
                 Item {
-                    width: parent.width
-                    height: KeloModule.compact ? 200 : width
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    width: KeloModule.compact ? 200 : parent.width
+                    height: width
 
                     LoadingFadingCircle {
                         anchors.centerIn: parent
