@@ -98,8 +98,9 @@ TEST(NavigatorTest, ReplacingANamedRouteTakesTheRoutesOverItAlong) {
         for (qsizetype i = 0; i < static_cast<qsizetype>(results.size()); ++i) {
             const auto& result = *results[static_cast<std::size_t>(i)];
             EXPECT_EQ(result.has_value(), i >= kept) << "pushed route " << i;
-            if (result)
+            if (result) {
                 EXPECT_FALSE(result->isValid());
+            }
         }
     }
 }
