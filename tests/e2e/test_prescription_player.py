@@ -108,6 +108,8 @@ class PrescriptionPlayerTest(unittest.TestCase):
             host.advance(5_000)
             host.wait_routes(["prescriptions", "prescription"])
             host.wait_text(self.exercises[1][1])
+            # A tap on a page still sliding in can miss its moving button.
+            host.sleep(300)
             host.tap_name("Back")
             host.wait_routes(["prescriptions"])
 
