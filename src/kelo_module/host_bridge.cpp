@@ -62,7 +62,8 @@ HostMethodChannel::~HostMethodChannel() {
     // Nobody is left to answer; the module's calls fail instead of waiting for ever.
     for (const auto& weak : m_pending) {
         if (const auto pending = weak.lock())
-            pending->answer(platform::MethodCallAnswer::error("detached", "the host channel is gone"));
+            pending->answer(platform::MethodCallAnswer::error(platform::answer_code::detached,
+                                                              "the host channel is gone"));
     }
 }
 
@@ -76,7 +77,7 @@ void HostMethodChannel::deliver(platform::MethodCall call, AnswerHandler onAnswe
 
 QCoro::Task<> HostMethodChannel::invokeMethod(std::string method, std::string argument) {
     if (!m_outbound)
-        throw platform::PlatformChannelError("not-implemented",
+        throw platform::PlatformChannelError(platform::answer_code::notImplemented,
                                              "the host has no handler for \"" + method + "\"");
     auto pending = std::make_shared<detail::PendingAnswer>();
     std::erase_if(m_pending, [](const auto& weak) { return weak.expired(); });
@@ -89,9 +90,10 @@ QCoro::Task<> HostMethodChannel::invokeMethod(std::string method, std::string ar
             try {
                 handler(method, argument);
             } catch (const std::exception& failure) {
-                answer = platform::MethodCallAnswer::error("error", failure.what());
+                answer = platform::MethodCallAnswer::error(platform::answer_code::error, failure.what());
             } catch (...) {
-                answer = platform::MethodCallAnswer::error("error", "the host's handler failed");
+                answer = platform::MethodCallAnswer::error(platform::answer_code::error,
+                                                           "the host's handler failed");
             }
             if (const auto waiting = weak.lock())
                 waiting->answer(answer);

@@ -1,5 +1,6 @@
 #include "kelo/kelo_module.h"
 #include "kelo/module_host.h"
+#include "platform/method_channel.h"
 
 #include <QGuiApplication>
 #include <QTimer>
@@ -118,7 +119,7 @@ void kelo_module_deliver_method_call(kelo_module* module, const char* method, co
     if (!module)
         return;
     if (!method || !argument) {
-        answer({false, "invalid-call", "the method and its argument must be text"});
+        answer({false, kelo::platform::answer_code::invalidCall, "the method and its argument must be text"});
         return;
     }
     try {
@@ -129,7 +130,7 @@ void kelo_module_deliver_method_call(kelo_module* module, const char* method, co
             }
         });
     } catch (...) {
-        answer({false, "error", "the call could not be delivered"});
+        answer({false, kelo::platform::answer_code::error, "the call could not be delivered"});
     }
 }
 

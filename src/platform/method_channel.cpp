@@ -6,7 +6,8 @@ namespace kelo::platform {
 
 QCoro::Task<MethodCallAnswer> answerCall(MethodCallHandler handler, MethodCall call) {
     if (!handler) {
-        co_return MethodCallAnswer::error("not-implemented", "no handler for \"" + call.method + "\"");
+        co_return MethodCallAnswer::error(answer_code::notImplemented,
+                                          "no handler for \"" + call.method + "\"");
     }
     try {
         co_await handler(std::move(call));
@@ -16,9 +17,9 @@ QCoro::Task<MethodCallAnswer> answerCall(MethodCallHandler handler, MethodCall c
     } catch (const PlatformChannelError& failure) {
         co_return MethodCallAnswer::error(failure.code(), failure.what());
     } catch (const std::exception& failure) {
-        co_return MethodCallAnswer::error("error", failure.what());
+        co_return MethodCallAnswer::error(answer_code::error, failure.what());
     } catch (...) {
-        co_return MethodCallAnswer::error("error", "unknown failure");
+        co_return MethodCallAnswer::error(answer_code::error, "unknown failure");
     }
 }
 

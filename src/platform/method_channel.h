@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QCoro/QCoroTask>
+#include <array>
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -13,6 +14,29 @@ namespace kelo::platform {
 struct MethodCall {
     std::string method;
     std::string argument;
+};
+
+// The error codes of the channel's answers, in either direction. Every error answer the
+// module or its host bridge makes carries one of these, and kAnswerCodes lists them all
+// for the host's documentation.
+namespace answer_code {
+// The payload of "getResult" is not JSON, not an object, or has a value of the wrong type.
+inline constexpr char invalidPayload[] = "invalid-payload";
+// The call itself is malformed: no method name or no argument.
+inline constexpr char invalidCall[] = "invalid-call";
+// The side called has no handler for calls.
+inline constexpr char notImplemented[] = "not-implemented";
+// The host channel went away while a call of the module's waited for its answer.
+inline constexpr char detached[] = "detached";
+// The module runs with no host at all.
+inline constexpr char noHost[] = "no-host";
+// Any other failure of the side called.
+inline constexpr char error[] = "error";
+} // namespace answer_code
+
+inline constexpr std::array<const char*, 6> kAnswerCodes{
+    answer_code::invalidPayload, answer_code::invalidCall, answer_code::notImplemented,
+    answer_code::detached,       answer_code::noHost,      answer_code::error,
 };
 
 // What the other side gets back for one call: success (no value) or an error with a

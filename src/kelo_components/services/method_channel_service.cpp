@@ -21,17 +21,31 @@ namespace {
 
 // Reading the payload. JSON null counts as absent throughout, as it does for the host.
 
+// One JSON object from the host (or from the service, for its configuration) and, while
+// the list of the keys the module takes is being made, where to note every key looked up
+// in it with the type wanted. The list comes from these readers themselves, so it holds
+// exactly the keys they read.
+struct Fields {
+    const json& object;
+    std::vector<ConfigurationKey>* lookups = nullptr;
+    std::string prefix; // "theme." for the keys inside the theme
+
+    Fields inside(const json& nested, const char* key) const { return {nested, lookups, prefix + key + "."}; }
+};
+
 std::string quoted(const char* key) {
     return std::string("\"") + key + "\"";
 }
 
-const json* present(const json& object, const char* key) {
-    const auto found = object.find(key);
-    return found == object.end() || found->is_null() ? nullptr : &*found;
+const json* present(const Fields& fields, const char* key, const char* type) {
+    if (fields.lookups)
+        fields.lookups->push_back({fields.prefix + key, type});
+    const auto found = fields.object.find(key);
+    return found == fields.object.end() || found->is_null() ? nullptr : &*found;
 }
 
-std::optional<std::string> optionalString(const json& object, const char* key) {
-    const json* value = present(object, key);
+std::optional<std::string> optionalString(const Fields& fields, const char* key) {
+    const json* value = present(fields, key, "string");
     if (!value)
         return std::nullopt;
     if (!value->is_string())
@@ -39,14 +53,14 @@ std::optional<std::string> optionalString(const json& object, const char* key) {
     return value->get<std::string>();
 }
 
-std::string requiredString(const json& object, const char* key) {
-    if (!present(object, key))
-        throw HostPayloadError(quoted(key) + " is required");
-    return *optionalString(object, key);
+std::string requiredString(const Fields& fields, const char* key) {
+    if (auto value = optionalString(fields, key))
+        return std::move(*value);
+    throw HostPayloadError(quoted(key) + " is required");
 }
 
-std::optional<int> optionalInt(const json& object, const char* key) {
-    const json* value = present(object, key);
+std::optional<int> optionalInt(const Fields& fields, const char* key) {
+    const json* value = present(fields, key, "integer");
     if (!value)
         return std::nullopt;
     if (value->is_number_unsigned()) {
@@ -60,8 +74,8 @@ std::optional<int> optionalInt(const json& object, const char* key) {
     throw HostPayloadError(quoted(key) + " must be an integer");
 }
 
-std::optional<bool> optionalBool(const json& object, const char* key) {
-    const json* value = present(object, key);
+std::optional<bool> optionalBool(const Fields& fields, const char* key) {
+    const json* value = present(fields, key, "boolean");
     if (!value)
         return std::nullopt;
     if (!value->is_boolean())
@@ -69,8 +83,8 @@ std::optional<bool> optionalBool(const json& object, const char* key) {
     return value->get<bool>();
 }
 
-std::optional<json> optionalObject(const json& object, const char* key) {
-    const json* value = present(object, key);
+std::optional<json> optionalObject(const Fields& fields, const char* key) {
+    const json* value = present(fields, key, "object");
     if (!value)
         return std::nullopt;
     if (!value->is_object())
@@ -78,8 +92,8 @@ std::optional<json> optionalObject(const json& object, const char* key) {
     return *value;
 }
 
-std::optional<std::vector<json>> optionalObjectList(const json& object, const char* key) {
-    const json* value = present(object, key);
+std::optional<std::vector<json>> optionalObjectList(const Fields& fields, const char* key) {
+    const json* value = present(fields, key, "array of objects");
     if (!value)
         return std::nullopt;
     if (!value->is_array())
@@ -93,8 +107,8 @@ std::optional<std::vector<json>> optionalObjectList(const json& object, const ch
     return items;
 }
 
-std::optional<std::vector<std::string>> optionalStringList(const json& object, const char* key) {
-    const json* value = present(object, key);
+std::optional<std::vector<std::string>> optionalStringList(const Fields& fields, const char* key) {
+    const json* value = present(fields, key, "array of strings");
     if (!value)
         return std::nullopt;
     if (!value->is_array())
@@ -106,6 +120,10 @@ std::optional<std::vector<std::string>> optionalStringList(const json& object, c
         items.push_back(item.get<std::string>());
     }
     return items;
+}
+
+bool fetchesConfiguration(const Fields& payload) {
+    return optionalBool(payload, "fetchConfiguration").value_or(false);
 }
 
 // Far deeper than any configuration; a payload nested deeper would exhaust the stack
@@ -152,16 +170,17 @@ struct ThemeObjects {
     std::optional<json> colors = json::object();
 };
 
-ThemeObjects themeObjectsOf(const json& source) {
+ThemeObjects themeObjectsOf(const Fields& source) {
     ThemeObjects objects;
     if (const auto theme = optionalObject(source, "theme")) {
-        objects.textStyles = optionalObject(*theme, "text_styles");
-        objects.colors = optionalObject(*theme, "colors");
+        const Fields themeFields = source.inside(*theme, "theme");
+        objects.textStyles = optionalObject(themeFields, "text_styles");
+        objects.colors = optionalObject(themeFields, "colors");
     }
     return objects;
 }
 
-ModuleKeysUpdate directUpdate(const json& payload) {
+ModuleKeysUpdate directUpdate(const Fields& payload) {
     ThemeObjects theme = themeObjectsOf(payload);
     return {
         .apiBaseUrl = optionalString(payload, "apiBaseUrl"),
@@ -183,9 +202,9 @@ ModuleKeysUpdate directUpdate(const json& payload) {
 
 // Identity and address come from the host; everything else from the service. Unlike the
 // direct branch, absent lists mean empty lists, and the app bar style stays as it was.
-ModuleKeysUpdate configurationUpdate(const json& payload, std::string apiBaseUrl, std::string apiKey,
-                                     const json& configuration) {
-    if (!configuration.is_object())
+ModuleKeysUpdate configurationUpdate(const Fields& payload, std::string apiBaseUrl, std::string apiKey,
+                                     const Fields& configuration) {
+    if (!configuration.object.is_object())
         throw HostPayloadError("the configuration must be a JSON object");
     ThemeObjects theme = themeObjectsOf(configuration);
     return {
@@ -213,6 +232,24 @@ QCoro::Task<> dispatch(std::weak_ptr<MethodChannelService> weak, platform::Metho
 }
 
 } // namespace
+
+std::vector<ConfigurationKey> hostPayloadKeys() {
+    std::vector<ConfigurationKey> keys;
+    // With an empty theme object, so that the keys inside it are looked up too.
+    const json payload = {{"theme", json::object()}};
+    const Fields fields{payload, &keys};
+    fetchesConfiguration(fields);
+    directUpdate(fields);
+    return keys;
+}
+
+std::vector<ConfigurationKey> fetchedConfigurationKeys() {
+    std::vector<ConfigurationKey> keys;
+    const json payload = json::object();
+    const json configuration = {{"theme", json::object()}};
+    configurationUpdate(Fields{payload}, "", "", Fields{configuration, &keys});
+    return keys;
+}
 
 MethodChannelService::MethodChannelService(reactive::Container& container,
                                            std::shared_ptr<platform::MethodChannel> channel)
@@ -243,8 +280,9 @@ QCoro::Task<> MethodChannelService::_receiveFromHost(platform::MethodCall call) 
     m_container->invalidate(usageDataManagerProvider);
 
     try {
-        const json payload = decodePayload(call.argument);
-        if (!optionalBool(payload, "fetchConfiguration").value_or(false)) {
+        const json decoded = decodePayload(call.argument);
+        const Fields payload{decoded};
+        if (!fetchesConfiguration(payload)) {
             ModuleKeysUpdate update = directUpdate(payload);
             m_container->notifier(moduleKeysManagerProvider)->updateModuleKeys(std::move(update));
             co_return;
@@ -262,7 +300,7 @@ QCoro::Task<> MethodChannelService::_receiveFromHost(platform::MethodCall call) 
                 throw HostPayloadError("the configuration is nested too deeply");
             const json none = json::object();
             ModuleKeysUpdate update = configurationUpdate(payload, std::move(apiBaseUrl), std::move(apiKey),
-                                                          configuration ? *configuration : none);
+                                                          Fields{configuration ? *configuration : none});
             m_container->notifier(moduleKeysManagerProvider)->updateModuleKeys(std::move(update));
         } catch (...) {
             // The host cannot act on a service that is down or misconfigured; the module

@@ -6,6 +6,7 @@
 #include <QCoro/QCoroTask>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace kelo::components {
 
@@ -17,8 +18,22 @@ inline constexpr char kMethodChannelName[] = "org.kelomodule.test_kelo_module/re
 class HostPayloadError : public platform::MethodCallFailure {
 public:
     explicit HostPayloadError(const std::string& message)
-        : platform::MethodCallFailure("invalid-payload", message) {}
+        : platform::MethodCallFailure(platform::answer_code::invalidPayload, message) {}
 };
+
+// A key the module takes from the host's configuration: its name ("theme.colors" for a key
+// inside the theme) and the JSON type it must have.
+struct ConfigurationKey {
+    std::string name;
+    std::string type;
+};
+
+// Every key of a "getResult" payload, as the payload readers look them up: for the host's
+// documentation, which must name the same keys.
+std::vector<ConfigurationKey> hostPayloadKeys();
+// Every key the module takes from the service's configuration when the host asks it to
+// fetch one ("fetchConfiguration").
+std::vector<ConfigurationKey> fetchedConfigurationKeys();
 
 // The module's end of the host channel: takes the host's configuration ("getResult") and
 // sends the usage report ("receiveResult").

@@ -15,7 +15,8 @@ public:
     std::string name() const override { return kMethodChannelName; }
     void setMethodCallHandler(platform::MethodCallHandler) override {}
     QCoro::Task<> invokeMethod(std::string method, std::string) override {
-        throw platform::PlatformChannelError("no-host", "no host listens for \"" + method + "\"");
+        throw platform::PlatformChannelError(platform::answer_code::noHost,
+                                             "no host listens for \"" + method + "\"");
         co_return;
     }
 };

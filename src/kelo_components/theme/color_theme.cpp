@@ -65,6 +65,18 @@ const OptionalColourField optionalColourFields[] = {
     {"session_workout_countdown", &ColorTheme::sessionWorkoutCountdown},
 };
 
+struct FlagField {
+    const char* key;
+    bool ColorTheme::*field;
+};
+
+const FlagField flagFields[] = {
+    {"hide_drop_shadow", &ColorTheme::hideDropShadow},
+    {"show_assessment_preview_close_icon", &ColorTheme::showAssessmentPreviewCloseIcon},
+};
+
+constexpr char kCtaButtonRadiusKey[] = "cta_button_radius";
+
 // Absent and null mean the same: the host did not set it.
 const json* hostValue(const json& colors, const char* key) {
     const auto found = colors.find(key);
@@ -104,13 +116,25 @@ ColorTheme colorThemeFrom(const json& colors) {
     }
     for (const auto& [key, field] : optionalColourFields)
         theme.*field = hostColour(colors, key);
-    theme.hideDropShadow = hostFlag(colors, "hide_drop_shadow");
-    theme.showAssessmentPreviewCloseIcon = hostFlag(colors, "show_assessment_preview_close_icon");
-    theme.ctaButtonRadius = hostNumber(colors, "cta_button_radius");
+    for (const auto& [key, field] : flagFields)
+        theme.*field = hostFlag(colors, key);
+    theme.ctaButtonRadius = hostNumber(colors, kCtaButtonRadiusKey);
     return theme;
 }
 
 } // namespace
+
+std::vector<HostThemeKey> hostColorKeys() {
+    std::vector<HostThemeKey> keys;
+    for (const auto& [key, field] : colourFields)
+        keys.push_back({key, "colour"});
+    for (const auto& [key, field] : optionalColourFields)
+        keys.push_back({key, "optional colour"});
+    for (const auto& [key, field] : flagFields)
+        keys.push_back({key, "boolean"});
+    keys.push_back({kCtaButtonRadiusKey, "optional number"});
+    return keys;
+}
 
 ColorTheme ColorThemeNotifier::build(kelo::reactive::Ref& ref) {
     const auto colors =

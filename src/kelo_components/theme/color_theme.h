@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace kelo::components {
 
@@ -59,6 +60,15 @@ struct ColorTheme {
 };
 
 std::string toString(const ColorTheme& theme);
+
+// A key of the host's "colors" object and the kind of value it sets.
+struct HostThemeKey {
+    std::string key;
+    std::string kind;
+};
+
+// Every key of "colors" that the theme reads: for the host's documentation.
+std::vector<HostThemeKey> hostColorKeys();
 
 // Built from the host's "colors" object (the module keys' colorTheme). A value the
 // theme cannot use (a colour that is not hexadecimal text, a flag that is not a boolean,

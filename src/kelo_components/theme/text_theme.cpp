@@ -61,6 +61,14 @@ std::optional<double> sizeOf(const json* value) {
 
 } // namespace
 
+std::vector<HostTextStyleKey> hostTextStyleKeys() {
+    const TextTheme defaults;
+    std::vector<HostTextStyleKey> keys;
+    for (const auto& [key, role, field] : styleFields)
+        keys.push_back({key, defaults.*field});
+    return keys;
+}
+
 TextStyle getTextStyle(const json& entry) {
     const json* font = member(entry, "font");
     return TextStyle{

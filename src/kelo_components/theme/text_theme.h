@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace kelo::components {
 
@@ -48,6 +49,15 @@ std::string toString(const TextTheme& theme);
 // not an integer at all) reads as 400; a size that is not an integer leaves the style
 // without a size; a "font" that is not text leaves the family empty.
 TextStyle getTextStyle(const nlohmann::json& entry);
+
+// A key of the host's "text_styles" object and the style it stands for when absent.
+struct HostTextStyleKey {
+    std::string key;
+    TextStyle defaultStyle;
+};
+
+// Every key of "text_styles" that the theme reads: for the host's documentation.
+std::vector<HostTextStyleKey> hostTextStyleKeys();
 
 // Built from the host's "text_styles" object (the module keys' textTheme). Every style
 // takes the module keys' fontFamily whatever its entry says, so one family runs through
