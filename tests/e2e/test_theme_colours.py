@@ -8,6 +8,7 @@ import argparse
 import os
 import sys
 import tempfile
+import time
 import unittest
 
 from kelo_automation import EndToEnd, Sandbox
@@ -135,8 +136,19 @@ def slider(e2e):
 
 def prescriptions(e2e):
     e2e.open("prescriptions")
-    e2e.host.wait_text("Prescriptions")
-    e2e.host.sleep(1000)
+    # The first section that the walk's answer prescribes for.
+    e2e.host.wait_text("SHOULDERS")
+    # Both walks must picture the tiles alike: with their pictures in, not loading. Once
+    # no more pictures are asked for, the last ones are given time to decode.
+    pictures = None
+    deadline = time.monotonic() + 10
+    while time.monotonic() < deadline:
+        e2e.host.sleep(500)
+        fetched = [r["path"] for r in e2e.sandbox.requests(api_only=False) if r["path"].endswith(".jpg")]
+        if fetched == pictures:
+            break
+        pictures = fetched
+    e2e.host.sleep(500)
 
 
 def health_score(e2e):
@@ -198,6 +210,7 @@ WALK = [
 def walk(sandbox, directory, theme):
     """Takes the walk with this theme; returns the picture of each step."""
     sandbox.clear_state()
+    sandbox.clear_requests()
     # An answer that prescribes exercises, so that the prescriptions list has tiles.
     sandbox.service("POST", "/api/v1/assessment_values", [{"user_id": USER, "assessment_values": {"10": "2"}}])
     pictures = {}
