@@ -12,6 +12,7 @@
 #include "kelo/module_host.h"
 #include "line_io.h"
 #include "module_target.h"
+#include "screen_saver.h"
 #include "platform/qt/qt_clock.h"
 
 #include <QFile>
@@ -163,6 +164,8 @@ int main(int argc, char** argv) {
             tour.sizes = {{options->width, options->height, {}}};
         return kelo::host::runTour(tour);
     }
+    // Outlives the module, which tells it "off" as it goes.
+    kelo::host::ScreenSaverInhibitor screenSaver;
     std::unique_ptr<kelo::ModuleHost> hosted;
     try {
         hosted = std::make_unique<kelo::ModuleHost>(kelo::ModuleHost::Options{.width = options->width,
@@ -189,6 +192,10 @@ int main(int argc, char** argv) {
             session->event(method + " " + argument);
         });
         module.setCloseHandler([&session] { session->event("closed"); });
+        module.setKeepAwakeHandler([&session, &screenSaver](bool keepAwake) {
+            session->event(keepAwake ? "keep-awake on" : "keep-awake off");
+            screenSaver.setInhibited(keepAwake);
+        });
         QObject::connect(module.window(), &QQuickWindow::frameSwapped, &app,
                          [&session, sent = false]() mutable {
                              if (!std::exchange(sent, true))
@@ -207,6 +214,7 @@ int main(int argc, char** argv) {
             kelo::host::writeLine(method + " " + argument);
         });
         module.setCloseHandler([] { quitSoon(0); });
+        module.setKeepAwakeHandler([&screenSaver](bool keepAwake) { screenSaver.setInhibited(keepAwake); });
     }
 
     if (config) {
@@ -217,5 +225,8 @@ int main(int argc, char** argv) {
                                  answer.errorCode.c_str(), answer.errorMessage.c_str());
             });
     }
-    return QGuiApplication::exec();
+    const int code = QGuiApplication::exec();
+    // The module's last words ("keep-awake off") go to a session that is still there.
+    hosted.reset();
+    return code;
 }

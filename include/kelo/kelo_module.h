@@ -25,6 +25,9 @@ typedef void (*kelo_answer_fn)(void* user_data, int success, const char* error_c
 typedef void (*kelo_outbound_fn)(void* user_data, const char* method, const char* argument);
 /* The module closed its screen stack; destroying the module from here is fine. */
 typedef void (*kelo_close_fn)(void* user_data);
+/* Whether the display must stay on (1) or may sleep again (0); see
+ * kelo_module_set_keep_awake_handler. */
+typedef void (*kelo_keep_awake_fn)(void* user_data, int keep_awake);
 
 enum kelo_lifecycle_state { KELO_LIFECYCLE_RESUMED = 0, KELO_LIFECYCLE_PAUSED = 1 };
 
@@ -66,6 +69,17 @@ KELO_EXPORT void kelo_module_deliver_method_call(kelo_module* module, const char
 
 KELO_EXPORT void kelo_module_set_outbound_handler(kelo_module* module, kelo_outbound_fn handler, void* user_data);
 KELO_EXPORT void kelo_module_set_close_handler(kelo_module* module, kelo_close_fn handler, void* user_data);
+/* The display must stay on from the first frame of a timed or playing screen (an exercise
+ * on its count-down, the preview of the next exercise, the whole of a workout session, a
+ * playing clip) until the module leaves the last of them or its window is hidden.
+ * `handler` is called on a later turn of the event loop and only on a change: 1, then 0,
+ * and so on; a handler set while the display is kept on hears 1. The last call is 0: when
+ * the module leaves (before the close callback) and, if the last call was 1, from inside
+ * kelo_module_destroy. A desktop host inhibits its screen saver; a phone host keeps its
+ * window on (Android: WindowManager.LayoutParams.FLAG_KEEP_SCREEN_ON on the activity's
+ * window; iOS: UIApplication.shared.isIdleTimerDisabled). */
+KELO_EXPORT void kelo_module_set_keep_awake_handler(kelo_module* module, kelo_keep_awake_fn handler,
+                                                    void* user_data);
 KELO_EXPORT void kelo_module_set_lifecycle_state(kelo_module* module, enum kelo_lifecycle_state state);
 
 /* The platform back action, for hosts that forward their own back button: does what the

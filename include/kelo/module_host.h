@@ -78,6 +78,18 @@ public:
     // the ModuleHost from here is fine.
     void setCloseHandler(std::function<void()> handler);
 
+    // Whether the display must stay on: true from the first frame of a timed or playing
+    // screen (an exercise on its count-down, the preview of the next exercise, the whole of
+    // a workout session, a playing clip) until the module leaves the last of them or its
+    // window is hidden. Called on a later turn of the event loop, and only on a change:
+    // true, then false, and so on. A handler set while the display is kept on hears true.
+    // The last call is false: when the module leaves (before the close handler) and, if
+    // the last call was true, from inside the destructor. A desktop host inhibits its
+    // screen saver; a phone host keeps its window on: Android's
+    // WindowManager.LayoutParams.FLAG_KEEP_SCREEN_ON on the activity's window, iOS's
+    // UIApplication.shared.isIdleTimerDisabled.
+    void setKeepAwakeHandler(std::function<void(bool keepAwake)> handler);
+
     // The host app going to the background and back.
     void setLifecycleState(AppLifecycleState state);
 

@@ -116,6 +116,59 @@ void HostAppPlatform::closeScreenStack() {
         Qt::QueuedConnection);
 }
 
+namespace {
+
+// Nothing the host's handler throws may reach the event loop or a destructor.
+void tellHost(const std::function<void(bool on)>& handler, bool on) {
+    try {
+        handler(on);
+    } catch (...) {
+    }
+}
+
+} // namespace
+
+KeepAwakeRelay::KeepAwakeRelay(std::shared_ptr<platform::KeepAwake> keepAwake)
+    : m_keepAwake(std::move(keepAwake)) {
+    m_keepAwake->setListener([this](bool) { schedule(); });
+}
+
+KeepAwakeRelay::~KeepAwakeRelay() {
+    m_keepAwake->setListener({});
+}
+
+void KeepAwakeRelay::setHandler(std::function<void(bool on)> handler) {
+    m_handler = std::move(handler);
+    m_told = false;
+    schedule();
+}
+
+void KeepAwakeRelay::release() {
+    if (std::exchange(m_released, true))
+        return;
+    m_keepAwake->setListener({});
+    if (std::exchange(m_told, false) && m_handler)
+        tellHost(m_handler, false);
+}
+
+void KeepAwakeRelay::schedule() {
+    if (m_released || std::exchange(m_scheduled, true))
+        return;
+    QMetaObject::invokeMethod(
+        m_context.get(), [this] { tell(); }, Qt::QueuedConnection);
+}
+
+void KeepAwakeRelay::tell() {
+    m_scheduled = false;
+    const bool on = m_keepAwake->isOn();
+    if (m_released || !m_handler || on == m_told)
+        return;
+    m_told = on;
+    // The handler may destroy the module, and this with it.
+    const auto handler = m_handler;
+    tellHost(handler, on);
+}
+
 } // namespace kelo::shell
 
 #include "host_bridge.moc"

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/app_platform.h"
+#include "platform/keep_awake.h"
 #include "platform/method_channel.h"
 
 #include <QObject>
@@ -70,6 +71,34 @@ private:
     bool m_statusBarTransparent = false;
     QPointer<QObject> m_window;
     std::function<void()> m_onClose;
+    std::unique_ptr<QObject> m_context = std::make_unique<QObject>();
+};
+
+// Tells the host whether the display must stay on. Each change reaches the host on a later
+// turn of the event loop, and only when it differs from what the host was told last: a
+// timed screen that gives way to another is no flicker, and a host may tear the module
+// down from inside its handler.
+class KeepAwakeRelay final {
+public:
+    explicit KeepAwakeRelay(std::shared_ptr<platform::KeepAwake> keepAwake);
+    ~KeepAwakeRelay();
+    KeepAwakeRelay(const KeepAwakeRelay&) = delete;
+    KeepAwakeRelay& operator=(const KeepAwakeRelay&) = delete;
+
+    // A new handler has been told nothing: it hears "on" next when the display is kept on.
+    void setHandler(std::function<void(bool on)> handler);
+    // The module is going away: a host told "on" hears "off" now, and nothing after it.
+    void release();
+
+private:
+    void schedule();
+    void tell();
+
+    std::shared_ptr<platform::KeepAwake> m_keepAwake;
+    std::function<void(bool on)> m_handler;
+    bool m_told = false;
+    bool m_scheduled = false;
+    bool m_released = false;
     std::unique_ptr<QObject> m_context = std::make_unique<QObject>();
 };
 

@@ -162,6 +162,18 @@ void kelo_module_set_close_handler(kelo_module* module, kelo_close_fn handler, v
     }
 }
 
+void kelo_module_set_keep_awake_handler(kelo_module* module, kelo_keep_awake_fn handler, void* user_data) {
+    if (!module)
+        return;
+    try {
+        module->host->setKeepAwakeHandler([handler, user_data](bool keepAwake) {
+            if (handler)
+                handler(user_data, keepAwake ? 1 : 0);
+        });
+    } catch (...) {
+    }
+}
+
 void kelo_module_set_lifecycle_state(kelo_module* module, enum kelo_lifecycle_state state) {
     if (!module)
         return;

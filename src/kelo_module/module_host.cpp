@@ -59,6 +59,10 @@ void ModuleHost::setCloseHandler(std::function<void()> handler) {
     m_runtime->hostPlatform()->setCloseHandler(std::move(handler));
 }
 
+void ModuleHost::setKeepAwakeHandler(std::function<void(bool keepAwake)> handler) {
+    m_runtime->keepAwake().setHandler(std::move(handler));
+}
+
 void ModuleHost::setLifecycleState(AppLifecycleState state) {
     m_runtime->lifecycle().setState(state == AppLifecycleState::paused
                                         ? platform::AppLifecycleState::paused

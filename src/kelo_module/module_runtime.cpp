@@ -68,10 +68,13 @@ ModuleRuntime::ModuleRuntime(RuntimeOptions options) {
     // 4. The one provider container.
     m_channel = std::make_shared<HostMethodChannel>(components::kMethodChannelName);
     m_lifecycle = std::make_shared<platform::AppLifecycle>();
+    m_keepAwake = platform::KeepAwake::create();
+    m_keepAwakeRelay = std::make_unique<KeepAwakeRelay>(m_keepAwake);
     std::vector<reactive::Override> overrides = std::move(options.overrides);
     overrides.push_back(components::methodChannelProvider.overrideWithValue(m_channel));
     overrides.push_back(components::appPlatformProvider.overrideWithValue(m_platform));
     overrides.push_back(components::appLifecycleProvider.overrideWithValue(m_lifecycle));
+    overrides.push_back(components::keepAwakeProvider.overrideWithValue(m_keepAwake));
     if (!overridden(overrides, components::httpClientProvider)) {
         // Made on the first request: the splash screen needs no network. A host that
         // names its own authorities learns of an unreadable file now, not on a screen.
@@ -129,6 +132,10 @@ ModuleRuntime::ModuleRuntime(RuntimeOptions options) {
                                           m_window.get(), [this] { loadScreens(); });
     if (m_hostPlatform)
         m_hostPlatform->setWindow(m_window.get());
+    // Out of sight (never shown, or hidden by leaving), nothing keeps the display on.
+    m_keepAwake->setShown(false);
+    QObject::connect(m_window.get(), &QWindow::visibleChanged, m_window.get(),
+                     [keepAwake = m_keepAwake](bool visible) { keepAwake->setShown(visible); });
     if (options.showWindow)
         m_window->show();
 }
@@ -187,6 +194,8 @@ void ModuleRuntime::handleBack() {
 }
 
 ModuleRuntime::~ModuleRuntime() {
+    // The host hears its last "off" while the module is still whole.
+    m_keepAwakeRelay->release();
     // Screens first (their view models listen to the container), then the root, then the
     // engine's singletons, and the container last.
     m_firstConfiguration.cancel();

@@ -52,6 +52,8 @@ public:
     // The platform the runtime made itself; null when the options brought one.
     HostAppPlatform* hostPlatform() { return m_hostPlatform.get(); }
     platform::AppLifecycle& lifecycle() { return *m_lifecycle; }
+    // Tells the host whether the display must stay on while the module's window is shown.
+    KeepAwakeRelay& keepAwake() { return *m_keepAwakeRelay; }
     MyApp& app() { return *m_app; }
     // Makes the screens when they are not made yet.
     QQmlEngine& engine();
@@ -67,6 +69,8 @@ private:
     std::shared_ptr<HostAppPlatform> m_hostPlatform;
     std::shared_ptr<HostMethodChannel> m_channel;
     std::shared_ptr<platform::AppLifecycle> m_lifecycle;
+    std::shared_ptr<platform::KeepAwake> m_keepAwake;
+    std::unique_ptr<KeepAwakeRelay> m_keepAwakeRelay;
     // Declared before what QML holds on to: it must be the last to go.
     std::unique_ptr<reactive::Container> m_container;
     std::unique_ptr<QQmlEngine> m_engine;

@@ -26,7 +26,8 @@ protected:
         std::make_shared<platform::FakeVideoPlayerFactory>();
     std::shared_ptr<FakeFileCache> files = std::make_shared<FakeFileCache>();
     std::shared_ptr<platform::AppLifecycle> lifecycle = std::make_shared<platform::AppLifecycle>();
-    ClipPlayers clips{videos, files, lifecycle};
+    std::shared_ptr<platform::KeepAwake> keepAwake = platform::KeepAwake::create();
+    ClipPlayers clips{videos, files, lifecycle, keepAwake};
 };
 
 TEST_F(ClipPlayersTest, AStreamedClipGoesOnFromItsCopyOnceTheCacheHoldsIt) {
@@ -84,6 +85,29 @@ TEST_F(ClipPlayersTest, TheBackgroundPausesAPlayingClipAndTheReturnPlaysItOn) {
     EXPECT_TRUE(playing->isPlaying());
     EXPECT_FALSE(paused->isPlaying()); // was never the background's to resume
     EXPECT_TRUE(background->isPlaying());
+}
+
+TEST_F(ClipPlayersTest, AClipKeepsTheDisplayOnWhilePlayingOnly) {
+    const auto first = clips.create(kClip, std::nullopt);
+    const auto second = clips.create(kClip, std::nullopt);
+    EXPECT_FALSE(keepAwake->isOn()); // made, not playing
+
+    first->play();
+    EXPECT_TRUE(keepAwake->isOn());
+    first->pause();
+    EXPECT_FALSE(keepAwake->isOn());
+
+    first->play();
+    second->play();
+    lifecycle->setState(AppLifecycleState::paused); // both pause for the background
+    EXPECT_FALSE(keepAwake->isOn());
+    lifecycle->setState(AppLifecycleState::resumed);
+    EXPECT_TRUE(keepAwake->isOn());
+
+    second->dispose();
+    EXPECT_TRUE(keepAwake->isOn()); // the first still plays
+    first->dispose();
+    EXPECT_FALSE(keepAwake->isOn());
 }
 
 } // namespace

@@ -36,7 +36,7 @@ class ExercisePlayerTest : public ::testing::Test {
 protected:
     void open(int durationSeconds, ExercisePlayerOptions options = {}) {
         player = std::make_unique<ExercisePlayer>(
-            ExercisePlayerDevices{clock, videos, audios, session, lifecycle, files},
+            ExercisePlayerDevices{clock, videos, audios, session, lifecycle, files, keepAwake},
             ExerciseMedia{"https://media.test/clip.mp4", std::nullopt, durationSeconds, kNameUrl, kTipUrl},
             options, [this] { return settings; }, [this] { ++ended; });
     }
@@ -61,6 +61,7 @@ protected:
     std::shared_ptr<platform::AudioSession> session = std::make_shared<platform::FakeAudioSession>();
     std::shared_ptr<platform::AppLifecycle> lifecycle = std::make_shared<platform::AppLifecycle>();
     std::shared_ptr<platform::FakeFileCache> files = std::make_shared<platform::FakeFileCache>();
+    std::shared_ptr<platform::KeepAwake> keepAwake = platform::KeepAwake::create();
     workout::AudioSettings settings;
     int ended = 0;
     std::unique_ptr<ExercisePlayer> player;
@@ -420,6 +421,21 @@ TEST_F(ExercisePlayerTest, DestroyingThePlayerReleasesItsDevices) {
     EXPECT_FALSE(audioPlayer->isPlaying());
     EXPECT_EQ(clock->pendingTimers(), 0u);
     lifecycle->setState(AppLifecycleState::paused); // no listener left behind
+}
+
+TEST_F(ExercisePlayerTest, TheDisplayStaysOnFromTheMakingToTheEndPausedOrNot) {
+    open(3);
+    EXPECT_TRUE(keepAwake->isOn()); // still preparing: the video is not ready
+    videoReady();
+    player->togglePlay();
+    ASSERT_FALSE(player->isRunning());
+    EXPECT_TRUE(keepAwake->isOn());
+    player->togglePlay();
+    at(4'000);
+    ASSERT_EQ(ended, 1);
+    EXPECT_TRUE(keepAwake->isOn()); // counted down, still on screen
+    player.reset();
+    EXPECT_FALSE(keepAwake->isOn());
 }
 
 } // namespace

@@ -180,6 +180,20 @@ TEST_F(PrescriptionPlayerTest, ThePageUnderThePreviewIsSilent) {
     }
 }
 
+TEST_F(PrescriptionPlayerTest, ThePlayerAndThePreviewEachKeepTheDisplayOn) {
+    const auto keepAwake = container.read(keepAwakeProvider);
+    open(2, 1);
+    EXPECT_TRUE(keepAwake->isOn());
+    clock->advance(30'000);
+    settle();
+    ASSERT_EQ(top(), "PrescriptionPreviewDialog");
+    auto dialog = preview();
+    page.reset();
+    EXPECT_TRUE(keepAwake->isOn()) << "the preview alone";
+    dialog.reset();
+    EXPECT_FALSE(keepAwake->isOn());
+}
+
 TEST_F(PrescriptionPlayerTest, TheNextExerciseTakesThePlaceOfThePageAndOfTheDialogsOverIt) {
     open(2, 1);
     // Paused, then the cue list runs the count-down on while the sound dialog is open.

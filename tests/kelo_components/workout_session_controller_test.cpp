@@ -4,6 +4,7 @@
 #include "kelo_components/persistence/module_keys.h"
 #include "kelo_components/persistence/usage_data.h"
 #include "kelo_components/services/api_providers.h"
+#include "kelo_components/services/platform_providers.h"
 #include "support/fake_http_client.h"
 
 #include <QCoreApplication>
@@ -288,6 +289,27 @@ TEST(SessionExercisesPageModelTest, EveryPublishedStateIsANewScreen) {
         EXPECT_EQ(shown.value("screen").toString(), step.screen) << step.generation;
         EXPECT_EQ(shown.value("generation").toInt(), step.generation);
     }
+}
+
+TEST(SessionExercisesPageModelTest, TheDisplayStaysOnThroughEveryScreenWhileThePageIsUp) {
+    Session s(threeBlocks());
+    const auto keepAwake = s.container.read(kelo::components::keepAwakeProvider);
+    auto page = std::make_unique<SessionExercisesPageModel>();
+    EXPECT_FALSE(keepAwake->isOn());
+    page->attach(s.container);
+    const std::vector<std::function<void()>> steps = {
+        [] {},
+        [&] { s.controller()->showComingUp(); },
+        [&] { s.controller()->showExercise(); },
+        [&] { s.controller()->showSuccess(); },
+    };
+    for (const auto& step : steps) {
+        step();
+        const QString screen = shownAfter(*page).value("screen").toString();
+        EXPECT_TRUE(keepAwake->isOn()) << screen.toStdString();
+    }
+    page.reset();
+    EXPECT_FALSE(keepAwake->isOn());
 }
 
 TEST(SessionExercisesPageModelTest, AWorkoutWithNothingToPlayShowsTheErrorScreen) {

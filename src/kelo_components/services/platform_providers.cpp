@@ -69,4 +69,8 @@ const reactive::Provider<std::shared_ptr<platform::AudioSession>> audioSessionPr
     },
     {.name = "audioSessionProvider"});
 
+const reactive::Provider<std::shared_ptr<platform::KeepAwake>>
+    keepAwakeProvider([](reactive::Ref&) { return platform::KeepAwake::create(); },
+                      {.name = "keepAwakeProvider"});
+
 } // namespace kelo::components

@@ -5,6 +5,7 @@
 #include "platform/audio_player.h"
 #include "platform/audio_session.h"
 #include "platform/clock.h"
+#include "platform/keep_awake.h"
 #include "platform/method_channel.h"
 #include "reactive/reactive.h"
 
@@ -28,5 +29,8 @@ extern const reactive::Provider<std::shared_ptr<platform::Clock>> clockProvider;
 extern const reactive::Provider<std::shared_ptr<platform::AudioPlayerFactory>> audioPlayerFactoryProvider;
 // The platform's audio session, which the players configure for spoken audio.
 extern const reactive::Provider<std::shared_ptr<platform::AudioSession>> audioSessionProvider;
+// Whether the display must stay on; the timed screens and the playing clips hold it. The
+// entry point tells the host of each change.
+extern const reactive::Provider<std::shared_ptr<platform::KeepAwake>> keepAwakeProvider;
 
 } // namespace kelo::components

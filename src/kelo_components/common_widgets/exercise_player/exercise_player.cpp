@@ -13,7 +13,8 @@ ExercisePlayerDevices ExercisePlayerDevices::from(reactive::Container& container
             .audioPlayers = container.read(audioPlayerFactoryProvider),
             .audioSession = container.read(audioSessionProvider),
             .lifecycle = container.read(appLifecycleProvider),
-            .files = container.read(fileCacheProvider)};
+            .files = container.read(fileCacheProvider),
+            .keepAwake = container.read(keepAwakeProvider)};
 }
 
 namespace {
@@ -33,13 +34,15 @@ ExercisePlayer::ExercisePlayer(ExercisePlayerDevices devices, ExerciseMedia medi
     , m_options(options)
     , m_settings(std::move(settings))
     , m_onEnded(std::move(onEnded)) {
+    if (m_devices.keepAwake)
+        m_awake = m_devices.keepAwake->hold();
     if (m_devices.files) {
         for (const std::string* recording : {&m_media.nameRecording, &m_media.tipRecording}) {
             if (fetched(*recording))
                 platform::fireAndForget(m_devices.files->getFile(*recording));
         }
     }
-    m_video = ClipPlayers(m_devices.videoPlayers, m_devices.files, m_devices.lifecycle)
+    m_video = ClipPlayers(m_devices.videoPlayers, m_devices.files, m_devices.lifecycle, m_devices.keepAwake)
                   .create(m_media.videoUrl, m_media.videoFile);
     m_video->setLooping(true);
     m_audio = m_devices.audioPlayers->create();

@@ -7,6 +7,7 @@
 #include "platform/clock.h"
 #include "platform/countdown_timer.h"
 #include "platform/file_cache.h"
+#include "platform/keep_awake.h"
 #include "platform/video_player.h"
 #include "reactive/reactive.h"
 
@@ -31,6 +32,9 @@ struct ExercisePlayerDevices {
     std::shared_ptr<platform::AppLifecycle> lifecycle;
     // Where the spoken recordings are fetched to before they play; without one they stream.
     std::shared_ptr<platform::FileCache> files = nullptr;
+    // Kept on from the player's making to its end, paused or not; none: the display is
+    // nobody's business.
+    std::shared_ptr<platform::KeepAwake> keepAwake = nullptr;
 
     static ExercisePlayerDevices from(reactive::Container& container);
 };
@@ -128,6 +132,7 @@ private:
     const SettingsReader m_settings;
     const std::function<void()> m_onEnded;
 
+    platform::KeepAwake::Hold m_awake;
     std::shared_ptr<platform::VideoPlayer> m_video;
     std::shared_ptr<platform::AudioPlayer> m_audio;
     std::unique_ptr<platform::CountdownTimer> m_timer;

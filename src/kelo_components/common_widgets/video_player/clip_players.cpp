@@ -18,6 +18,7 @@ public:
         : QObject(player) {}
 
     platform::AppLifecycle::Subscription background;
+    platform::KeepAwake::Hold awake;
     bool pausedForBackground = false;
     bool evicted = false;
 };
@@ -34,14 +35,16 @@ QCoro::Task<> continueFromStoredCopy(std::shared_ptr<platform::FileCache> cache,
 
 ClipPlayers::ClipPlayers(std::shared_ptr<platform::VideoPlayerFactory> factory,
                          std::shared_ptr<platform::FileCache> cache,
-                         std::shared_ptr<platform::AppLifecycle> lifecycle)
+                         std::shared_ptr<platform::AppLifecycle> lifecycle,
+                         std::shared_ptr<platform::KeepAwake> keepAwake)
     : m_factory(std::move(factory))
     , m_cache(std::move(cache))
-    , m_lifecycle(std::move(lifecycle)) {}
+    , m_lifecycle(std::move(lifecycle))
+    , m_keepAwake(std::move(keepAwake)) {}
 
 ClipPlayers ClipPlayers::from(reactive::Container& container) {
     return {container.read(videoPlayerFactoryProvider), container.read(fileCacheProvider),
-            container.read(appLifecycleProvider)};
+            container.read(appLifecycleProvider), container.read(keepAwakeProvider)};
 }
 
 std::shared_ptr<platform::VideoPlayer> ClipPlayers::create(const std::string& url,
@@ -64,6 +67,17 @@ std::shared_ptr<platform::VideoPlayer> ClipPlayers::create(const std::string& ur
                 raw->play();
             }
         });
+    }
+    if (m_keepAwake) {
+        QObject::connect(raw, &platform::VideoPlayer::changed, watch,
+                         [raw, watch, keepAwake = std::weak_ptr<platform::KeepAwake>(m_keepAwake)] {
+                             if (raw->isPlaying() && !raw->isDisposed()) {
+                                 if (const auto alive = keepAwake.lock())
+                                     watch->awake = alive->hold();
+                             } else {
+                                 watch->awake = {};
+                             }
+                         });
     }
     if (!m_cache || url.empty())
         return player;

@@ -2,6 +2,7 @@
 
 #include "platform/app_lifecycle.h"
 #include "platform/file_cache.h"
+#include "platform/keep_awake.h"
 #include "platform/video_player.h"
 #include "reactive/reactive.h"
 
@@ -23,12 +24,13 @@ inline constexpr platform::VideoPlayerOptions kPlayerOptions{.mixWithOthers = tr
 // - gives up a cached copy that turns out not to play, so that the next showing fetches
 //   the clip again instead of failing for good;
 // - pauses while the app is in the background (unless its options allow background
-//   playback) and plays on when the app returns.
+//   playback) and plays on when the app returns;
+// - keeps the display on while it plays, when given a KeepAwake.
 class ClipPlayers {
 public:
     ClipPlayers(std::shared_ptr<platform::VideoPlayerFactory> factory,
-                std::shared_ptr<platform::FileCache> cache,
-                std::shared_ptr<platform::AppLifecycle> lifecycle);
+                std::shared_ptr<platform::FileCache> cache, std::shared_ptr<platform::AppLifecycle> lifecycle,
+                std::shared_ptr<platform::KeepAwake> keepAwake);
 
     // From the module-wide providers.
     static ClipPlayers from(reactive::Container& container);
@@ -43,6 +45,7 @@ private:
     std::shared_ptr<platform::VideoPlayerFactory> m_factory;
     std::shared_ptr<platform::FileCache> m_cache;
     std::shared_ptr<platform::AppLifecycle> m_lifecycle;
+    std::shared_ptr<platform::KeepAwake> m_keepAwake;
 };
 
 } // namespace kelo::components

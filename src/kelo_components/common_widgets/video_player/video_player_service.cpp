@@ -74,8 +74,8 @@ const reactive::Provider<std::shared_ptr<VideoPlayerService>> videoPlayerReposit
     [](reactive::Ref& ref) -> std::shared_ptr<VideoPlayerService> {
         const auto cache = ref.watch(fileCacheProvider);
         return std::make_shared<CachedVideoPlayerService>(
-            cache,
-            ClipPlayers(ref.watch(videoPlayerFactoryProvider), cache, ref.watch(appLifecycleProvider)));
+            cache, ClipPlayers(ref.watch(videoPlayerFactoryProvider), cache, ref.watch(appLifecycleProvider),
+                               ref.watch(keepAwakeProvider)));
     },
     {.name = "videoPlayerRepositoryProvider"});
 

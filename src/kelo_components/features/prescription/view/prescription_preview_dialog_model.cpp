@@ -17,6 +17,7 @@ void PrescriptionPreviewDialogModel::setPrescribedExercise(const QVariant& exerc
 }
 
 void PrescriptionPreviewDialogModel::onAttached() {
+    m_awake = read(keepAwakeProvider)->hold();
     m_timer = std::make_unique<platform::CountdownTimer>(*read(clockProvider), kPreviewMs,
                                                          platform::CountdownTimer::SecondsCallback{},
                                                          [this] { goToNext(); });

@@ -3,6 +3,7 @@
 #include "kelo_api/models/prescriptions/prescribed_exercise.h"
 #include "kelo_components/view_model/view_model.h"
 #include "platform/countdown_timer.h"
+#include "platform/keep_awake.h"
 
 #include <QtQml/qqmlregistration.h>
 #include <memory>
@@ -48,6 +49,7 @@ private:
     int m_index = 0;
     std::unique_ptr<platform::CountdownTimer> m_timer;
     platform::CountdownTimer::Subscription m_seconds;
+    platform::KeepAwake::Hold m_awake;
 };
 
 } // namespace kelo::components

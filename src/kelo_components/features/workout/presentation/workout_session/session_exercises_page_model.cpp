@@ -1,10 +1,12 @@
 #include "kelo_components/features/workout/presentation/workout_session/session_exercises_page_model.h"
 
 #include "kelo_components/features/workout/presentation/workout_session/workout_session_controller.h"
+#include "kelo_components/services/platform_providers.h"
 
 namespace kelo::workout {
 
 void SessionExercisesPageModel::onAttached() {
+    m_awake = read(components::keepAwakeProvider)->hold();
     listen(workoutSessionControllerProvider,
            [this](const WorkoutSessionState&, const WorkoutSessionState&) { ++m_generation; });
 }
