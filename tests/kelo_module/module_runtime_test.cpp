@@ -19,7 +19,9 @@
 #include <QQuickWindow>
 #include <QTest>
 #include <cmath>
+#include <functional>
 #include <gtest/gtest.h>
+#include <thread>
 
 namespace kelo::shell {
 namespace {
@@ -319,6 +321,69 @@ TEST(ModuleCAbiTest, NullHandlesAreHarmless) {
     kelo_module_set_close_handler(nullptr, nullptr, nullptr);
     kelo_module_set_lifecycle_state(nullptr, KELO_LIFECYCLE_RESUMED);
     EXPECT_EQ(kelo_module_window(nullptr), nullptr);
+}
+
+// Runs `call` on a thread of its own, as a host's worker would; what it threw.
+std::string thrownOnAnotherThread(const std::function<void()>& call) {
+    std::string thrown;
+    std::thread([&] {
+        try {
+            call();
+        } catch (const std::logic_error& refusal) {
+            thrown = refusal.what();
+        }
+    }).join();
+    return thrown;
+}
+
+TEST(ModuleHostTest, ACallFromAnotherThreadIsRefusedNamingTheRule) {
+    kelo::ModuleHost host(kelo::ModuleHost::Options{.showWindow = false});
+    const std::string rule = " was called from another thread: every call on the module must come from the "
+                             "thread that made the application object (the Qt GUI thread)";
+    const struct {
+        const char* name;
+        std::function<void()> call;
+    } members[] = {
+        {"ModuleHost", [] { kelo::ModuleHost another(kelo::ModuleHost::Options{.showWindow = false}); }},
+        {"window", [&] { (void)host.window(); }},
+        {"setOutboundHandler", [&] { host.setOutboundHandler({}); }},
+        {"setCloseHandler", [&] { host.setCloseHandler({}); }},
+        {"setLifecycleState", [&] { host.setLifecycleState(kelo::AppLifecycleState::paused); }},
+        {"routeNames", [&] { (void)host.routeNames(); }},
+        {"handleBack", [&] { host.handleBack(); }},
+        {"advanceTime", [&] { (void)host.advanceTime(10); }},
+    };
+    for (const auto& member : members) {
+        SCOPED_TRACE(member.name);
+        EXPECT_EQ(thrownOnAnotherThread(member.call), "kelo::ModuleHost::" + std::string(member.name) + rule);
+    }
+
+    // A delivered call is answered instead, at once.
+    std::vector<kelo::MethodCallAnswer> answers;
+    EXPECT_EQ(thrownOnAnotherThread([&] {
+                  host.deliverMethodCall(
+                      "getResult", R"({"startingPage":"directory"})",
+                      [&](const kelo::MethodCallAnswer& answer) { answers.push_back(answer); });
+              }),
+              "");
+    ASSERT_EQ(answers.size(), 1u);
+    EXPECT_FALSE(answers[0].success);
+    EXPECT_EQ(answers[0].errorCode, "invalid-call");
+    EXPECT_EQ(answers[0].errorMessage, "kelo::ModuleHost::deliverMethodCall" + rule);
+
+    // Refused, not half done: the module is still on its splash screen.
+    EXPECT_EQ(host.routeNames(), std::vector<std::string>{"splash-page"});
+}
+
+TEST(ModuleHostDeathTest, DestroyingTheModuleOnAnotherThreadStopsTheProcessNamingTheRule) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(
+        {
+            auto host = std::make_unique<kelo::ModuleHost>(kelo::ModuleHost::Options{.showWindow = false});
+            std::thread([&host] { host.reset(); }).join();
+        },
+        "kelo::ModuleHost::~ModuleHost was called from another thread: every call on the module must come "
+        "from the thread that made the application object");
 }
 
 TEST(ModuleHostTest, AnAnswerDueAfterTheModuleIsGoneIsNotDelivered) {
