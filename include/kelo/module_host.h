@@ -30,8 +30,19 @@ struct MethodCallAnswer {
 
 enum class AppLifecycleState { resumed, paused };
 
-// One module instance in its own full-screen window. Every call, and every callback, is
-// on the thread that runs the Qt event loop; a QGuiApplication must exist first.
+// One module instance in its own full-screen window. A QGuiApplication must exist first.
+//
+// Threading: the module lives on the thread that made the application object (the Qt GUI
+// thread). Every member but channelName() must be called there, and every callback runs
+// there. Called from another thread, deliverMethodCall() answers the error "invalid-call"
+// at once, on the calling thread; the constructor and the other members throw
+// std::logic_error; the destructor, which cannot refuse, ends the process (qFatal). Each
+// names the rule in its message.
+//
+// Re-entrancy: an answer may arrive synchronously, from inside deliverMethodCall(), before
+// it returns; outbound calls and the close notice come on a later turn of the event loop.
+// From inside any callback the host may call any member or destroy the ModuleHost, and
+// nothing reaches the host from a ModuleHost that has been destroyed.
 class KELO_EXPORT ModuleHost {
 public:
     struct Options {
@@ -57,13 +68,23 @@ public:
     ModuleHost(const ModuleHost&) = delete;
     ModuleHost& operator=(const ModuleHost&) = delete;
 
-    // The channel both sides name.
+    // The channel both sides name; from any thread.
     static const char* channelName();
 
+    // The module's window. The module owns it: it is shown on construction (unless
+    // showWindow is false), hidden when the module closes and destroyed with the module; the
+    // host may move, resize, show, hide and capture it, and must not destroy it. The module
+    // draws only into this top-level window of its own: it offers no widget or Qt Quick item
+    // to put in the host's own, and making the window a child of another
+    // (QWindow::setParent, QWidget::createWindowContainer, which takes it over) is not
+    // supported.
     QQuickWindow* window() const;
 
-    // Delivers one call ("getResult" with the configuration JSON as text). The answer
-    // may come after this returns (the module may first fetch its configuration).
+    // Delivers one call ("getResult" with the configuration JSON as text). The answer may
+    // come before this returns, and does whenever the module answers without asking the
+    // service (a configuration given in full, a malformed or refused call); a "getResult"
+    // that fetches its configuration from the service is answered on a later turn of the
+    // event loop.
     void deliverMethodCall(const std::string& method, const std::string& argument,
                            std::function<void(const MethodCallAnswer&)> onAnswer = {});
 
@@ -90,7 +111,10 @@ public:
     // UIApplication.shared.isIdleTimerDisabled.
     void setKeepAwakeHandler(std::function<void(bool keepAwake)> handler);
 
-    // The host app going to the background and back.
+    // The host app going to the background and back. Paused, the module pauses the clips
+    // that are playing and stops the voice (the spoken cues and the screens' sounds);
+    // count-downs and timed screens run on, and the window stays as it is. Resumed, the
+    // clips it paused play on; what the voice was saying is not said again.
     void setLifecycleState(AppLifecycleState state);
 
     // The route names of the module's navigation stack, bottom first.

@@ -22,7 +22,8 @@ struct MethodCall {
 namespace answer_code {
 // The payload of "getResult" is not JSON, not an object, or has a value of the wrong type.
 inline constexpr char invalidPayload[] = "invalid-payload";
-// The call itself is malformed: no method name or no argument.
+// The call itself is malformed (no method name or no argument), or a host API refused it:
+// on a NULL or destroyed module, or from another thread than the module's.
 inline constexpr char invalidCall[] = "invalid-call";
 // The side called has no handler for calls.
 inline constexpr char notImplemented[] = "not-implemented";

@@ -19,7 +19,12 @@
 #include <QQuickWindow>
 #include <QTest>
 #include <cmath>
+#include <functional>
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <mutex>
+#include <span>
+#include <thread>
 
 namespace kelo::shell {
 namespace {
@@ -312,13 +317,270 @@ TEST(ModuleCAbiTest, ARoundTripThroughTheCAbi) {
     EXPECT_EQ(host.closes, 0);
 }
 
-TEST(ModuleCAbiTest, NullHandlesAreHarmless) {
-    kelo_module_destroy(nullptr);
-    kelo_module_deliver_method_call(nullptr, "getResult", "{}", nullptr, nullptr);
-    kelo_module_set_outbound_handler(nullptr, nullptr, nullptr);
-    kelo_module_set_close_handler(nullptr, nullptr, nullptr);
-    kelo_module_set_lifecycle_state(nullptr, KELO_LIFECYCLE_RESUMED);
-    EXPECT_EQ(kelo_module_window(nullptr), nullptr);
+// What a host heard from one call: every answer that came before the call returned.
+struct Answers {
+    std::vector<std::string> codes;
+    std::vector<std::string> messages;
+};
+
+void recordAnswer(void* user, int success, const char* code, const char* message) {
+    auto* answers = static_cast<Answers*>(user);
+    answers->codes.push_back(success ? "ok" : code);
+    answers->messages.push_back(message ? message : "");
+}
+
+// The Qt warnings logged, from any thread, while it lives.
+class LoggedWarnings {
+public:
+    LoggedWarnings() { s_previous = qInstallMessageHandler(&LoggedWarnings::log); }
+    ~LoggedWarnings() {
+        qInstallMessageHandler(s_previous);
+        const std::lock_guard lock(s_mutex);
+        s_logged.clear();
+    }
+    std::vector<std::string> logged() const {
+        const std::lock_guard lock(s_mutex);
+        return s_logged;
+    }
+
+private:
+    static void log(QtMsgType type, const QMessageLogContext&, const QString& message) {
+        const std::lock_guard lock(s_mutex);
+        if (type == QtWarningMsg)
+            s_logged.push_back(message.toStdString());
+    }
+    static inline std::mutex s_mutex;
+    static inline std::vector<std::string> s_logged;
+    static inline QtMessageHandler s_previous = nullptr;
+};
+
+// An entry point of the C ABI as a host calls it, and what it returns: a kelo_result, or
+// KELO_INVALID_CALL standing for the NULL of a refused kelo_module_window or
+// kelo_module_create.
+struct EntryPoint {
+    const char* name;
+    int (*call)(kelo_module* module, Answers* answers);
+    int refused = KELO_INVALID_CALL;
+};
+
+const EntryPoint kModuleEntryPoints[] = {
+    {"kelo_module_deliver_method_call",
+     [](kelo_module* module, Answers* answers) {
+         return kelo_module_deliver_method_call(module, "getResult", R"({"startingPage":"directory"})",
+                                                recordAnswer, answers);
+     }},
+    {"kelo_module_set_outbound_handler",
+     [](kelo_module* module, Answers*) {
+         return kelo_module_set_outbound_handler(module, nullptr, nullptr);
+     }},
+    {"kelo_module_set_close_handler",
+     [](kelo_module* module, Answers*) { return kelo_module_set_close_handler(module, nullptr, nullptr); }},
+    {"kelo_module_set_keep_awake_handler",
+     [](kelo_module* module, Answers*) {
+         return kelo_module_set_keep_awake_handler(module, nullptr, nullptr);
+     }},
+    {"kelo_module_set_lifecycle_state",
+     [](kelo_module* module, Answers*) {
+         return kelo_module_set_lifecycle_state(module, KELO_LIFECYCLE_PAUSED);
+     }},
+    {"kelo_module_handle_back",
+     [](kelo_module* module, Answers*) { return kelo_module_handle_back(module); }},
+    {"kelo_module_window",
+     [](kelo_module* module, Answers*) -> int {
+         return kelo_module_window(module) ? KELO_OK : KELO_INVALID_CALL;
+     }},
+    {"kelo_module_destroy", [](kelo_module* module, Answers*) { return kelo_module_destroy(module); }},
+};
+
+const EntryPoint kApplicationEntryPoints[] = {
+    {"kelo_app_exec", [](kelo_module*, Answers*) { return kelo_app_exec(); }, -1},
+    {"kelo_app_quit", [](kelo_module*, Answers*) { return kelo_app_quit(3); }},
+    {"kelo_app_process_events", [](kelo_module*, Answers*) { return kelo_app_process_events(0); }},
+    {"kelo_app_destroy", [](kelo_module*, Answers*) { return kelo_app_destroy(); }},
+    {"kelo_module_create",
+     [](kelo_module*, Answers*) -> int { return kelo_module_create(0, 0) ? KELO_OK : KELO_INVALID_CALL; }},
+};
+
+// A refused call does nothing, says why in a warning that names it, and a delivered call
+// is answered "invalid-call" with that reason before it returns.
+void expectRefused(const EntryPoint& entry, kelo_module* module, const std::string& reason) {
+    SCOPED_TRACE(entry.name);
+    const LoggedWarnings warnings;
+    Answers answers;
+    EXPECT_EQ(entry.call(module, &answers), entry.refused);
+    const std::string refusal = std::string(entry.name) + reason;
+    EXPECT_THAT(warnings.logged(), testing::Contains(testing::HasSubstr(refusal)));
+    if (entry.name == std::string_view("kelo_module_deliver_method_call")) {
+        EXPECT_EQ(answers.codes, std::vector<std::string>{"invalid-call"});
+        EXPECT_THAT(answers.messages, testing::ElementsAre(testing::HasSubstr(refusal)));
+    } else {
+        EXPECT_TRUE(answers.codes.empty());
+    }
+}
+
+TEST(ModuleCAbiTest, ACallOnANullOrDestroyedModuleIsRefused) {
+    kelo_module* destroyed = kelo_module_create(320, 600);
+    ASSERT_NE(destroyed, nullptr);
+    ASSERT_EQ(kelo_module_destroy(destroyed), KELO_OK);
+    // Made right after, as by a host that replaces its module: the old handle must not reach it.
+    kelo_module* next = kelo_module_create(320, 600);
+    ASSERT_NE(next, nullptr);
+
+    const struct {
+        const char* name;
+        kelo_module* module;
+        const char* reason;
+    } cases[] = {
+        {"NULL", nullptr, ": the module is NULL"},
+        {"destroyed", destroyed, ": the module was destroyed"},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        for (const EntryPoint& entry : kModuleEntryPoints)
+            expectRefused(entry, row.module, row.reason);
+        // A host that waits for no answer learns it from the result alone.
+        EXPECT_EQ(kelo_module_deliver_method_call(row.module, "getResult", "{}", nullptr, nullptr),
+                  KELO_INVALID_CALL);
+    }
+
+    Answers answers;
+    EXPECT_EQ(kelo_module_deliver_method_call(next, "getResult", R"({"startingPage":"directory"})",
+                                              recordAnswer, &answers),
+              KELO_OK);
+    EXPECT_EQ(answers.codes, std::vector<std::string>{"ok"});
+    EXPECT_NE(kelo_module_window(next), nullptr);
+    EXPECT_EQ(kelo_module_destroy(next), KELO_OK);
+}
+
+TEST(ModuleCAbiTest, ACallFromAnotherThreadIsRefusedAndTheModuleCarriesOn) {
+    kelo_module* module = kelo_module_create(320, 600);
+    ASSERT_NE(module, nullptr);
+    const std::string reason = " was called from another thread: every call on the module must come from the "
+                               "thread that made the application object (the Qt GUI thread)";
+    for (const auto& entries : {std::span<const EntryPoint>(kModuleEntryPoints),
+                                std::span<const EntryPoint>(kApplicationEntryPoints)}) {
+        for (const EntryPoint& entry : entries)
+            std::thread([&] { expectRefused(entry, module, reason); }).join();
+    }
+
+    // Nothing was done: the module was neither closed nor destroyed, and takes its calls.
+    Answers answers;
+    EXPECT_EQ(kelo_module_deliver_method_call(module, "getResult", R"({"startingPage":"directory"})",
+                                              recordAnswer, &answers),
+              KELO_OK);
+    EXPECT_EQ(answers.codes, std::vector<std::string>{"ok"});
+    EXPECT_EQ(kelo_module_destroy(module), KELO_OK);
+}
+
+// The answer can come from inside the call that delivers it, and the host may act on it
+// there, destroying the module included.
+TEST(ModuleCAbiTest, AnAnswerInsideTheDeliveryMayDestroyTheModule) {
+    struct Host {
+        kelo_module* module = nullptr;
+        bool delivering = false;
+        std::vector<std::string> heard;
+    } host;
+    host.module = kelo_module_create(320, 600);
+    ASSERT_NE(host.module, nullptr);
+    kelo_module_set_outbound_handler(
+        host.module,
+        [](void* user, const char* method, const char*) {
+            static_cast<Host*>(user)->heard.push_back(method);
+        },
+        &host);
+    kelo_module_set_close_handler(
+        host.module, [](void* user) { static_cast<Host*>(user)->heard.push_back("closed"); }, &host);
+
+    host.delivering = true;
+    const int delivered = kelo_module_deliver_method_call(
+        host.module, "getResult", R"({"startingPage":"directory"})",
+        [](void* user, int success, const char* code, const char*) {
+            auto* self = static_cast<Host*>(user);
+            self->heard.push_back(std::string(success ? "ok" : code) +
+                                  (self->delivering ? " inside" : " later"));
+            EXPECT_EQ(kelo_module_destroy(self->module), KELO_OK);
+        },
+        &host);
+    host.delivering = false;
+    EXPECT_EQ(delivered, KELO_OK);
+    EXPECT_EQ(host.heard, std::vector<std::string>{"ok inside"});
+
+    // The handle is refused from then on: the back action, which would leave with the usage
+    // report and close, does nothing.
+    Answers answers;
+    EXPECT_EQ(kelo_module_handle_back(host.module), KELO_INVALID_CALL);
+    EXPECT_EQ(kelo_module_deliver_method_call(host.module, "getResult", "{}", recordAnswer, &answers),
+              KELO_INVALID_CALL);
+    EXPECT_EQ(answers.codes, std::vector<std::string>{"invalid-call"});
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < 200)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_EQ(host.heard, std::vector<std::string>{"ok inside"});
+}
+
+// Runs `call` on a thread of its own, as a host's worker would; what it threw.
+std::string thrownOnAnotherThread(const std::function<void()>& call) {
+    std::string thrown;
+    std::thread([&] {
+        try {
+            call();
+        } catch (const std::logic_error& refusal) {
+            thrown = refusal.what();
+        }
+    }).join();
+    return thrown;
+}
+
+TEST(ModuleHostTest, ACallFromAnotherThreadIsRefusedNamingTheRule) {
+    kelo::ModuleHost host(kelo::ModuleHost::Options{.showWindow = false});
+    const std::string rule = " was called from another thread: every call on the module must come from the "
+                             "thread that made the application object (the Qt GUI thread)";
+    const struct {
+        const char* name;
+        std::function<void()> call;
+    } members[] = {
+        {"ModuleHost", [] { kelo::ModuleHost another(kelo::ModuleHost::Options{.showWindow = false}); }},
+        {"window", [&] { (void)host.window(); }},
+        {"setOutboundHandler", [&] { host.setOutboundHandler({}); }},
+        {"setCloseHandler", [&] { host.setCloseHandler({}); }},
+        {"setKeepAwakeHandler", [&] { host.setKeepAwakeHandler({}); }},
+        {"setLifecycleState", [&] { host.setLifecycleState(kelo::AppLifecycleState::paused); }},
+        {"routeNames", [&] { (void)host.routeNames(); }},
+        {"handleBack", [&] { host.handleBack(); }},
+        {"advanceTime", [&] { (void)host.advanceTime(10); }},
+    };
+    for (const auto& member : members) {
+        SCOPED_TRACE(member.name);
+        EXPECT_EQ(thrownOnAnotherThread(member.call), "kelo::ModuleHost::" + std::string(member.name) + rule);
+    }
+
+    // A delivered call is answered instead, at once.
+    std::vector<kelo::MethodCallAnswer> answers;
+    EXPECT_EQ(thrownOnAnotherThread([&] {
+                  host.deliverMethodCall(
+                      "getResult", R"({"startingPage":"directory"})",
+                      [&](const kelo::MethodCallAnswer& answer) { answers.push_back(answer); });
+              }),
+              "");
+    ASSERT_EQ(answers.size(), 1u);
+    EXPECT_FALSE(answers[0].success);
+    EXPECT_EQ(answers[0].errorCode, "invalid-call");
+    EXPECT_EQ(answers[0].errorMessage, "kelo::ModuleHost::deliverMethodCall" + rule);
+
+    // Refused, not half done: the module is still on its splash screen.
+    EXPECT_EQ(host.routeNames(), std::vector<std::string>{"splash-page"});
+}
+
+TEST(ModuleHostDeathTest, DestroyingTheModuleOnAnotherThreadStopsTheProcessNamingTheRule) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(
+        {
+            auto host = std::make_unique<kelo::ModuleHost>(kelo::ModuleHost::Options{.showWindow = false});
+            std::thread([&host] { host.reset(); }).join();
+        },
+        "kelo::ModuleHost::~ModuleHost was called from another thread: every call on the module must come "
+        "from the thread that made the application object");
 }
 
 TEST(ModuleHostTest, AnAnswerDueAfterTheModuleIsGoneIsNotDelivered) {
