@@ -2,10 +2,12 @@
 prefix, the two example hosts configured and built on their own against it with
 find_package(KeloModule), the plain-C host run against the sandbox until it gets the usage
 report and until its first clip loads the media back end, the Qt host opening the module,
-and the library exporting the public API only."""
+the library exporting the public API only, and the C host running on a minimal Debian
+root that holds only the run-time packages of scripts/runtime-packages.txt."""
 
 import argparse
 import ctypes
+import hashlib
 import json
 import os
 import re
@@ -43,6 +45,35 @@ def build_example(name):
         f"-DCMAKE_PREFIX_PATH={prefix}", "-DKELO_WERROR=ON")
     run("cmake", "--build", binary_dir)
     return os.path.join(binary_dir, name)
+
+
+def as_root(*command, **options):
+    """chroot and debootstrap need root; scripts/setup installs with sudo for the same reason."""
+    return run(*([] if os.geteuid() == 0 else ["sudo"]), *command, **options)
+
+
+def runtime_root():
+    """A minimal Debian 12 (debootstrap's minbase) with the run-time packages installed by
+    apt, maintainer scripts and all, as a host machine has them. Kept in the build folder
+    and made again when the list changes."""
+    listed = os.path.join(SOURCE, "scripts", "runtime-packages.txt")
+    with open(listed, encoding="utf-8") as file:
+        packages = [line.strip() for line in file if line.strip() and not line.lstrip().startswith("#")]
+    stamp = hashlib.sha256("\n".join(packages).encode()).hexdigest()
+    root = os.path.join(BUILD, "runtime-root")
+    stamp_file = os.path.join(BUILD, "runtime-root.stamp")
+    if os.path.isfile(stamp_file) and open(stamp_file, encoding="utf-8").read() == stamp:
+        return root
+    as_root("rm", "-rf", root)
+    mirror = os.environ.get("KELO_DEBIAN_MIRROR", "http://deb.debian.org/debian")
+    as_root("debootstrap", "--variant=minbase", "bookworm", root, mirror, stdout=subprocess.DEVNULL)
+    as_root("cp", "/etc/resolv.conf", os.path.join(root, "etc", "resolv.conf"))
+    as_root("chroot", root, "apt-get", "-qq", "update")
+    as_root("chroot", root, "env", "DEBIAN_FRONTEND=noninteractive", "apt-get", "install", "-y", "-qq",
+            "--no-install-recommends", *packages, stdout=subprocess.DEVNULL)
+    with open(stamp_file, "w", encoding="utf-8") as file:
+        file.write(stamp)
+    return root
 
 
 def mapped(pid, library):
@@ -137,6 +168,46 @@ class InstalledPackageTest(unittest.TestCase):
                 if host.poll() is None:
                     host.kill()
                     host.communicate(timeout=15)
+
+    def test_the_c_host_runs_with_only_the_run_time_packages(self):
+        """A video question, so that the media back end loads and GStreamer decodes H.264, then
+        the usage report on leaving: on a root with only scripts/runtime-packages.txt."""
+        c_host = build_example("c_host")
+        root = runtime_root()
+        # The host and the package at the same paths inside the root: the host's run path
+        # names the package's library folder.
+        inside = os.path.join(root, "kelo-host")
+        as_root("rm", "-rf", inside, os.path.join(root, prefix.lstrip("/")))
+        as_root("mkdir", "-p", inside, os.path.join(root, os.path.dirname(prefix).lstrip("/")))
+        as_root("cp", "-a", prefix, os.path.join(root, prefix.lstrip("/")))
+        as_root("cp", c_host, os.path.join(inside, "c_host"))
+        with Sandbox(SANDBOX) as sandbox:
+            config = os.path.join(scratch, "runtime-config.json")
+            with open(config, "w", encoding="utf-8") as out:
+                json.dump(sandbox.payload("assessment", user_id="package-runtime", assessmentId=1), out)
+            as_root("cp", config, os.path.join(inside, "config.json"))
+            command = ["/usr/sbin/chroot", root, "/kelo-host/c_host", "/kelo-host/config.json"]
+            if os.geteuid() != 0:
+                command = ["sudo", *command]
+            host = subprocess.Popen(command, stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                                    text=True, env={"PATH": "/usr/bin:/bin", "HOME": "/tmp",
+                                                    "QT_QPA_PLATFORM": "offscreen"})
+            try:
+                deadline = time.monotonic() + 20
+                while not (mapped(host.pid, "/libkelo_media.so") and mapped(host.pid, "/libgstlibav.so")):
+                    if time.monotonic() > deadline or host.poll() is not None:
+                        host.kill()
+                        self.fail(f"the clip's decoder never loaded: {host.communicate(timeout=15)[1]}")
+                    time.sleep(0.05)
+                out, err = host.communicate("back\n", timeout=30)
+            finally:
+                if host.poll() is None:
+                    host.kill()
+                    host.communicate(timeout=15)
+        self.assertEqual(host.returncode, 0, err)
+        self.assertEqual(out.splitlines()[-2:], [
+            'receiveResult {"assessmentsStarted":0,"assessmentsSubmitted":0,"exercisesViewed":0,'
+            '"workoutsStarted":0,"workoutsCompleted":0}', "closed"])
 
     def test_the_qt_host_built_against_the_package_opens_the_module(self):
         qt_host = build_example("qt_host")
