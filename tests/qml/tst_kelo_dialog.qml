@@ -107,5 +107,69 @@ Item {
             tryVerify(() => outcome.closed)
             compare(outcome.result, null)
         }
+
+        // The name of what has the keyboard focus after each press of `key`, with "below"
+        // added when it lies outside the top route.
+        function focusAfter(key, presses) {
+            const names = []
+            for (let i = 0; i < presses; ++i) {
+                keyClick(key)
+                let focused = root.Window.activeFocusItem
+                let name = focused ? (focused.Accessible.name || focused.text || "") : "nothing"
+                while (focused && focused !== topRoute())
+                    focused = focused.parent
+                names.push(focused ? name : name + " below")
+            }
+            return names
+        }
+
+        // The page below stays drawn, and its own Close button took Tab before the dialog came.
+        function test_tab_goes_round_the_dialogs_controls_in_reading_order_and_never_below() {
+            compare(focusAfter(Qt.Key_Tab, 2), ["Close", "Close"], "the page alone")
+            openLeaveDialog()
+            compare(focusAfter(Qt.Key_Tab, 4), ["Stay and Finish", "Leave Anyway", "Close", "Stay and Finish"])
+            compare(focusAfter(Qt.Key_Backtab, 3), ["Close", "Leave Anyway", "Stay and Finish"])
+        }
+
+        function test_space_enter_and_return_press_the_focused_control_data() {
+            return [
+                { tag: "Space", key: Qt.Key_Space },
+                { tag: "Return", key: Qt.Key_Return },
+                { tag: "Enter", key: Qt.Key_Enter },
+            ]
+        }
+        function test_space_enter_and_return_press_the_focused_control(data) {
+            const outcome = openLeaveDialog()
+            focusAfter(Qt.Key_Tab, 2)
+            keyClick(data.key)
+            tryVerify(() => outcome.closed)
+            compare(outcome.result, true, "Leave Anyway was pressed")
+        }
+
+        // The ring is drawn just outside the button, in the theme's black, only while the
+        // keyboard moves the focus.
+        function test_the_focus_ring_shows_only_for_the_keyboard() {
+            openLeaveDialog()
+            const stay = button("Stay and Finish")
+            const ringAt = stay.mapToItem(stack, -2, stay.height / 2)
+            const ringShown = () => {
+                const image = grabImage(stack)
+                const pixel = image.pixel(Math.round(ringAt.x), Math.round(ringAt.y))
+                return Qt.colorEqual(pixel, Theme.colors.keloBlack)
+            }
+            verify(!ringShown(), "no ring before any key")
+            stay.forceActiveFocus()
+            waitForRendering(stack)
+            verify(!ringShown(), "focus alone, as a tap gives it, draws no ring")
+            focusAfter(Qt.Key_Tab, 1)
+            focusAfter(Qt.Key_Backtab, 1)
+            verify(root.Window.activeFocusItem === stay)
+            waitForRendering(stack)
+            verify(ringShown(), "the ring once Tab reached it")
+            mousePress(stack, 5, 5)
+            mouseRelease(stack, 5, 5)
+            waitForRendering(stack)
+            verify(!ringShown(), "a tap puts the ring away")
+        }
     }
 }

@@ -1,4 +1,5 @@
 import QtQuick
+import Kelo.Components
 
 // What the module's buttons are made on: a press area, the pressed state for their look,
 // a background and a content item laid out as a Qt Quick Controls button lays them out,
@@ -42,18 +43,22 @@ Item {
     implicitHeight: Math.max(background ? background.implicitHeight : 0,
                              contentItem ? contentItem.implicitHeight + topPadding + bottomPadding : 0)
 
-    // Tab reaches it and Space presses it, as a desktop button; icon buttons opt out.
+    // The least a finger may have to hit: a button drawn smaller takes presses this far
+    // around it.
+    readonly property real touchSize: 48
+
+    // Tab reaches it, and Space or Enter presses it (KeyboardNavigation, through the
+    // accessible action below).
     activeFocusOnTab: true
-    Keys.onReleased: event => {
-        if (event.key === Qt.Key_Space && !event.isAutoRepeat) {
-            event.accepted = true
-            clicked()
-        }
-    }
 
     Accessible.role: Accessible.Button
     Accessible.name: text
     Accessible.onPressAction: {
+        if (enabled)
+            clicked()
+    }
+    // A button that stands for a check box is toggled.
+    Accessible.onToggleAction: {
         if (enabled)
             clicked()
     }
@@ -76,10 +81,36 @@ Item {
         anchors.bottomMargin: root.bottomPadding
     }
 
+    // Only while the keyboard moves the focus: a touch user sees the button as drawn.
+    Rectangle {
+        readonly property real gap: 3
+        x: -gap
+        y: -gap
+        width: root.width + 2 * gap
+        height: root.height + 2 * gap
+        // Follows the button's own corners where its background has them.
+        radius: root.background && typeof root.background.radius === "number" ? root.background.radius + gap : gap
+        visible: root.activeFocus && KeyboardNavigation.active
+        color: "transparent"
+        border.width: 2
+        border.color: Theme.colors.keloBlack
+
+        Rectangle {
+            anchors.fill: parent
+            anchors.margins: 2
+            radius: Math.max(0, parent.radius - 2)
+            color: "transparent"
+            border.width: 1
+            border.color: "white"
+        }
+    }
+
     MouseArea {
         id: area
 
-        anchors.fill: parent
+        anchors.centerIn: parent
+        width: Math.max(parent.width, root.touchSize)
+        height: Math.max(parent.height, root.touchSize)
         onClicked: root.clicked()
         onDoubleClicked: {
             if (root.doubleClickEnabled)

@@ -34,6 +34,11 @@ Slider {
         if (!pressed)
             dragCompleted(0, value, value)
     }
+    // Arrow keys move it a step at a time, each step a finished move.
+    onMoved: {
+        if (!pressed)
+            dragCompleted(0, value, value)
+    }
 
     background: Item {
         x: root.leftPadding

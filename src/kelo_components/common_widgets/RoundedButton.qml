@@ -26,7 +26,6 @@ ButtonBase {
     implicitWidth: size
     implicitHeight: size
     padding: 8
-    activeFocusOnTab: false
     Accessible.name: name
     // Without a double-tap action the second tap of a quick pair is a tap of its own.
     doubleClickEnabled: doubleTapEnabled

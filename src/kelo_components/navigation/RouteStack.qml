@@ -7,10 +7,11 @@ import Kelo.Components
 // them, which stay alive but are not drawn; dialogs and bottom sheets are drawn over
 // the route below, behind a barrier that dismisses them.
 //
-// Only the top route takes input: pointer presses and the keyboard focus. A page sliding
-// in leaves the one below drawn, and a second quick tap there would open its page once
-// more; the same goes for a page under a dialog and a key press on a button it had
-// focused. The newly shown route takes input at once.
+// Only the top route takes input: pointer presses, the keyboard focus, Tab, and what
+// assistive technology reaches (RouteLayer). A page sliding in leaves the one below drawn,
+// and a second quick tap there would open its page once more; the same goes for a page
+// under a dialog and a key press on a button it had focused, or a screen reader pressing
+// it. The newly shown route takes input at once.
 FocusScope {
     id: stack
 
@@ -23,7 +24,7 @@ FocusScope {
     Repeater {
         model: stack.navigator
 
-        delegate: FocusScope {
+        delegate: RouteLayer {
             id: holder
 
             required property int index
@@ -47,6 +48,10 @@ FocusScope {
             z: index
             // What had the focus inside gets it back when the route is the top one again.
             focus: isTop
+            active: isTop
+            dialog: isFullScreenDialog || isDialog || isSheet
+            // A node of its own in the accessibility tree, so that what it hides stays hidden.
+            Accessible.role: dialog ? Accessible.Dialog : Accessible.Pane
             visible: stack.navigator !== null && (index >= stack.navigator.coveringIndex
                                                   || (stack.entering > 0 && index === stack.navigator.coveringIndex - 1))
 

@@ -14,7 +14,6 @@ ButtonBase {
     implicitWidth: buttonSize.width
     implicitHeight: buttonSize.height
     padding: 8
-    activeFocusOnTab: false
     Accessible.role: Accessible.CheckBox
     Accessible.checkable: true
     Accessible.checked: selected
