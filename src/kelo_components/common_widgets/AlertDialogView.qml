@@ -18,7 +18,8 @@ Column {
 
     spacing: 0
 
-    Text {
+    KeloText {
+        heading: true
         width: root.width
         text: root.title
         font: Theme.text.headlineMedium
@@ -29,7 +30,7 @@ Column {
 
     Item { width: 1; height: 12 }
 
-    Text {
+    KeloText {
         width: root.width
         text: root.content
         font: Theme.text.bodyLarge

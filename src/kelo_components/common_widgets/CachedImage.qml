@@ -69,6 +69,7 @@ Item {
         Accessible.role: Accessible.Graphic
         Accessible.name: "Image failed to load"
 
+        // Part of the mark, which names itself.
         Text {
             anchors.centerIn: parent
             text: "!"

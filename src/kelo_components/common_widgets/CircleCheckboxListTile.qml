@@ -36,7 +36,7 @@ Item {
         anchors.verticalCenter: parent.verticalCenter
         spacing: 2
 
-        Text {
+        KeloText {
             width: parent.width
             text: root.title
             font: Theme.text.headlineSmall
@@ -44,7 +44,7 @@ Item {
             wrapMode: Text.WordWrap
         }
 
-        Text {
+        KeloText {
             width: parent.width
             visible: text.length > 0
             text: root.subtitle

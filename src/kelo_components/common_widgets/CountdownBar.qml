@@ -31,13 +31,13 @@ Item {
         anchors.horizontalCenter: parent.horizontalCenter
         spacing: 4
 
-        Text {
+        KeloText {
             anchors.horizontalCenter: parent.horizontalCenter
             text: root.title.toUpperCase()
             font: Theme.text.titleMedium
             color: root.titleColor
         }
-        Text {
+        KeloText {
             anchors.horizontalCenter: parent.horizontalCenter
             text: root.time
             font.family: Theme.text.displayLarge.family

@@ -23,6 +23,7 @@ Rectangle {
         opacity: 0.3
     }
 
+    // Read out as the picture's own name.
     Text {
         anchors.centerIn: parent
         width: parent.width - 16

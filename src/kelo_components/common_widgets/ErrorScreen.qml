@@ -30,7 +30,8 @@ KeloScaffold {
                 width: parent.width - 32
                 spacing: 48
 
-                Text {
+                KeloText {
+                    heading: true
                     width: parent.width
                     text: "Something went wrong."
                     font.family: Theme.text.headlineSmall.family

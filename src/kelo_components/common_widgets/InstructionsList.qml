@@ -60,7 +60,7 @@ Column {
                 border.color: root.indicatorColor
             }
 
-            Text {
+            KeloText {
                 id: label
 
                 x: row.dotSize + 16

@@ -43,19 +43,22 @@ Rectangle {
         color: Theme.colorOr(root.foregroundColor, "white")
     }
 
+    // Made before the content, so that screen readers and Tab meet the top row first; drawn
+    // over it.
+    Loader {
+        x: 24
+        y: root.appBarTop
+        z: 1
+        width: root.width - 48
+        active: root.appBar !== null
+        sourceComponent: root.appBar
+    }
+
     Item {
         id: content
 
         anchors.fill: parent
         anchors.topMargin: root.contentTopPadding
-    }
-
-    Loader {
-        x: 24
-        y: root.appBarTop
-        width: root.width - 48
-        active: root.appBar !== null
-        sourceComponent: root.appBar
     }
 
     Loader {

@@ -26,7 +26,8 @@ Rectangle {
             spacing: 12
             visible: root.showDescriptionTexts
 
-            Text {
+            KeloText {
+                heading: true
                 width: parent.width
                 text: "Tailoring to you..."
                 font: Theme.text.headlineMedium
@@ -37,7 +38,7 @@ Rectangle {
                 elide: Text.ElideRight
             }
 
-            Text {
+            KeloText {
                 anchors.horizontalCenter: parent.horizontalCenter
                 width: 200
                 text: "Just a moment while we personalize your session."

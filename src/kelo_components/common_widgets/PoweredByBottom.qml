@@ -21,7 +21,7 @@ Rectangle {
         anchors.verticalCenterOffset: -8
         spacing: 4
 
-        Text {
+        KeloText {
             anchors.verticalCenter: parent.verticalCenter
             text: "Powered by"
             font: Theme.text.bodyMedium

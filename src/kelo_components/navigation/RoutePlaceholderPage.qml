@@ -41,7 +41,8 @@ Rectangle {
             onClicked: KeloModule.closePage()
         }
 
-        Text {
+        KeloText {
+            heading: true
             id: title
 
             anchors.horizontalCenter: parent.horizontalCenter
@@ -64,7 +65,7 @@ Rectangle {
         width: parent.width - 64
         spacing: 8
 
-        Text {
+        KeloText {
             width: parent.width
             text: page.routeName
             horizontalAlignment: Text.AlignHCenter
@@ -72,7 +73,7 @@ Rectangle {
             color: Theme.colors.keloNavy
         }
 
-        Text {
+        KeloText {
             width: parent.width
             text: "This screen is on its way."
             horizontalAlignment: Text.AlignHCenter

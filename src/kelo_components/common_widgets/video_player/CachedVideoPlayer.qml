@@ -51,7 +51,7 @@ Item {
     Component {
         id: failure
         Item {
-            Text {
+            KeloText {
                 anchors.centerIn: parent
                 width: parent.width - 32
                 text: "Oops, something unexpected happened"

@@ -24,6 +24,7 @@ Rectangle {
         smooth: true
     }
 
+    // Read out as the picture's own name.
     Text {
         anchors.centerIn: parent
         width: root.width - 32

@@ -67,7 +67,8 @@ Item {
                     radius: 10
                     color: "white"
 
-                    Text {
+                    KeloText {
+                        heading: true
                         anchors.fill: parent
                         anchors.leftMargin: 8
                         anchors.rightMargin: 8
@@ -101,7 +102,7 @@ Item {
             action: () => model.act()
             onValueChanged: value => model.addAnswer(value)
             question: Component {
-                Text {
+                KeloText {
                     // Rich text only when a side word needs its own colour, so that plain
                     // questions read as themselves (screen readers, automation).
                     readonly property var pieces: root.shown.questionPieces ?? []
@@ -118,7 +119,7 @@ Item {
                 }
             }
             directions: Component {
-                Text {
+                KeloText {
                     visible: text.length > 0
                     text: root.shown.directions ?? ""
                     font: Theme.text.bodyLarge

@@ -31,7 +31,7 @@ Item {
                 width: parent.width
                 spacing: 4
 
-                Text {
+                KeloText {
                     width: parent.width
                     text: root.title
                     font: Theme.text.titleMedium
@@ -39,7 +39,8 @@ Item {
                     horizontalAlignment: Text.AlignHCenter
                     elide: Text.ElideRight
                 }
-                Text {
+                KeloText {
+                    heading: true
                     width: parent.width
                     text: "Complete"
                     font: Theme.text.headlineLarge

@@ -31,7 +31,7 @@ Column {
 
     Item { width: 1; height: root.compact ? 24 : 60 }
 
-    Text {
+    KeloText {
         width: root.width
         text: root.descriptionList[root.shownIndex] ?? ""
         font: Theme.text.bodyLarge

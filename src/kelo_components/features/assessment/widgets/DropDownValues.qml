@@ -53,7 +53,7 @@ Item {
             backgroundColor: root.colorFor(value)
             elevation: Theme.colors.hideDropShadow ? 0 : 3
             headerBuilder: Component {
-                Text {
+                KeloText {
                     leftPadding: 16
                     rightPadding: 8
                     topPadding: 12

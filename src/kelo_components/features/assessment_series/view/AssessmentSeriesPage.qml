@@ -68,7 +68,8 @@ Item {
                         radius: 10
                         color: "white"
 
-                        Text {
+                        KeloText {
+                            heading: true
                             anchors.fill: parent
                             text: root.shown.title ?? ""
                             font: Theme.text.titleMedium
@@ -99,7 +100,7 @@ Item {
                 action: () => model.act()
                 onValueChanged: value => model.addAnswer(value)
                 question: Component {
-                    Text {
+                    KeloText {
                         text: root.shown.question ?? ""
                         font: Theme.text.displaySmall
                         color: Theme.colors.keloBlack

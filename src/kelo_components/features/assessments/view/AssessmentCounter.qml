@@ -2,7 +2,7 @@ import QtQuick
 import Kelo.Components
 
 // "completed/total complete" under the list title.
-Text {
+KeloText {
     horizontalAlignment: Text.AlignHCenter
     font: Theme.text.bodyLarge
     color: Theme.colors.keloGrey

@@ -42,7 +42,8 @@ KeloScaffold {
 
             Item { width: 1; height: 32 }
 
-            Text {
+            KeloText {
+                heading: true
                 width: parent.width
                 text: "Assessments"
                 font: Theme.text.headlineLarge
@@ -72,7 +73,8 @@ KeloScaffold {
                     spacing: 12
                     bottomPadding: 24
 
-                    Text {
+                    KeloText {
+                        heading: true
                         width: parent.width
                         visible: category.modelData.name.length > 0
                         text: category.modelData.name

@@ -16,6 +16,7 @@ RoundedContainer {
     interactive: true
     Accessible.role: Accessible.Button
     Accessible.name: title
+    Accessible.onPressAction: root.tap()
 
     Row {
         x: 12
@@ -43,7 +44,7 @@ RoundedContainer {
             width: parent.width - 82 - 25 - 2 * parent.spacing
             spacing: 4
 
-            Text {
+            KeloText {
                 width: parent.width
                 text: root.title
                 font: Theme.text.titleSmall
@@ -52,7 +53,7 @@ RoundedContainer {
                 maximumLineCount: 1
             }
 
-            Text {
+            KeloText {
                 width: parent.width
                 visible: text.length > 0
                 text: root.description

@@ -19,7 +19,8 @@ KeloScaffold {
         width: root.width - 48
         height: Math.max(title.implicitHeight, close.height)
 
-        Text {
+        KeloText {
+            heading: true
             id: title
 
             anchors.left: parent.left

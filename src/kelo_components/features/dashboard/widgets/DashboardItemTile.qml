@@ -81,7 +81,7 @@ Item {
         anchors.verticalCenter: parent.verticalCenter
         spacing: 4
 
-        Text {
+        KeloText {
             width: parent.width
             text: root.title
             font: Theme.text.headlineSmall
@@ -89,7 +89,7 @@ Item {
             elide: Text.ElideRight
         }
 
-        Text {
+        KeloText {
             width: parent.width
             text: root.subtitle
             font: Theme.text.bodyMedium

@@ -35,7 +35,7 @@ Rectangle {
             width: parent.width
             spacing: 0
 
-            Text {
+            KeloText {
                 width: parent.width
                 text: "Test your moves"
                 font: Theme.text.bodyLarge
@@ -43,7 +43,8 @@ Rectangle {
                 horizontalAlignment: Text.AlignHCenter
             }
 
-            Text {
+            KeloText {
+                heading: true
                 width: parent.width
                 text: "Assessments"
                 font: Theme.text.headlineLarge
@@ -63,7 +64,7 @@ Rectangle {
 
             Item { width: 1; height: 32 }
 
-            Text {
+            KeloText {
                 width: parent.width
                 text: "Improve your moves"
                 font: Theme.text.bodyLarge
@@ -71,7 +72,8 @@ Rectangle {
                 horizontalAlignment: Text.AlignHCenter
             }
 
-            Text {
+            KeloText {
+                heading: true
                 width: parent.width
                 text: "Prescriptions"
                 font: Theme.text.headlineLarge
@@ -127,7 +129,6 @@ Rectangle {
             implicitWidth: 48
             implicitHeight: 48
             padding: 12
-            activeFocusOnTab: false
             Accessible.name: "Back"
             contentItem: Image {
                 source: Theme.tinted("white", "assets/icon_arrow_back.svg")

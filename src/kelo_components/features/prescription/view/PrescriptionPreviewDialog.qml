@@ -48,14 +48,15 @@ Rectangle {
             width: parent.width
             spacing: 8
 
-            Text {
+            KeloText {
+                heading: true
                 width: parent.width
                 text: "next prescription".toUpperCase()
                 font: Theme.text.labelLarge
                 color: Theme.colors.keloGrey
                 horizontalAlignment: Text.AlignHCenter
             }
-            Text {
+            KeloText {
                 width: parent.width
                 text: root.shown.name ?? ""
                 font: Theme.text.headlineMedium

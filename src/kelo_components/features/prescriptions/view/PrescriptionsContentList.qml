@@ -42,7 +42,8 @@ KeloScaffold {
 
             Item { width: 1; height: 32 }
 
-            Text {
+            KeloText {
+                heading: true
                 width: parent.width
                 text: "Prescriptions"
                 font: Theme.text.headlineLarge
@@ -52,7 +53,7 @@ KeloScaffold {
 
             Item { width: 1; height: 8 }
 
-            Text {
+            KeloText {
                 width: parent.width
                 text: "Assessment-driven exercises curated for you. Try each one for a minute, or more!"
                 font: Theme.text.bodyLarge
@@ -81,7 +82,8 @@ KeloScaffold {
                     spacing: 12
                     bottomPadding: 24
 
-                    Text {
+                    KeloText {
+                        heading: true
                         width: parent.width
                         text: section.modelData.label
                         font: Theme.text.labelMedium

@@ -5,7 +5,8 @@ import Kelo.Components
 Column {
     spacing: 12
 
-    Text {
+    KeloText {
+        heading: true
         width: parent.width
         text: "You won't have any prescriptions… yet!"
         font: Theme.text.headlineSmall
@@ -14,7 +15,7 @@ Column {
         wrapMode: Text.WordWrap
     }
 
-    Text {
+    KeloText {
         // Narrower than the heading, so the sentence breaks into two even lines.
         anchors.horizontalCenter: parent.horizontalCenter
         width: Math.min(parent.width, 280)

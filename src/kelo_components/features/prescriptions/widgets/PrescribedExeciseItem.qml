@@ -78,7 +78,7 @@ Item {
         }
     }
 
-    Text {
+    KeloText {
         id: name
 
         y: root.tileSize + 8

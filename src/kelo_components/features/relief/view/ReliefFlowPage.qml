@@ -99,7 +99,8 @@ Item {
         id: infographic
         Rectangle {
             color: "white"
-            Text {
+            KeloText {
+                heading: true
                 anchors.centerIn: parent
                 text: "Infographic"
                 font: Theme.text.headlineMedium

@@ -62,7 +62,8 @@ Rectangle {
                 sourceComponent: root.asset.length > 0 ? assetPicture : networkPicture
             }
 
-            Text {
+            KeloText {
+                heading: true
                 width: parent.width
                 text: root.title
                 font: Theme.text.headlineLarge
@@ -71,7 +72,7 @@ Rectangle {
                 wrapMode: Text.WordWrap
             }
 
-            Text {
+            KeloText {
                 width: parent.width
                 visible: text.length > 0
                 text: root.body

@@ -5,7 +5,7 @@ import Kelo.Components
 Rectangle {
     color: Theme.background
 
-    Text {
+    KeloText {
         anchors.centerIn: parent
         width: parent.width - 48
         text: "apiKey & userId params are required"

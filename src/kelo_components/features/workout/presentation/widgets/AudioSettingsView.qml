@@ -19,7 +19,8 @@ Column {
         player: root.player
     }
 
-    Text {
+    KeloText {
+        heading: true
         width: root.width
         text: "Audio Settings"
         font: Theme.text.headlineMedium
@@ -30,7 +31,7 @@ Column {
 
     Item { width: 1; height: 12 }
 
-    Text {
+    KeloText {
         width: root.width
         text: root.explanation
         font: Theme.text.bodyLarge

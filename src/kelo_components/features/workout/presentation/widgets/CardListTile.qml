@@ -37,7 +37,7 @@ RoundedContainer {
         anchors.verticalCenter: parent.verticalCenter
         spacing: 2
 
-        Text {
+        KeloText {
             width: parent.width
             text: root.title
             font: Theme.text.titleSmall
@@ -45,7 +45,7 @@ RoundedContainer {
             elide: Text.ElideRight
         }
 
-        Text {
+        KeloText {
             width: parent.width
             visible: text.length > 0
             text: root.subtitle

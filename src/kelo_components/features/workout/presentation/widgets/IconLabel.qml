@@ -24,7 +24,7 @@ Item {
         fillMode: Image.PreserveAspectFit
     }
 
-    Text {
+    KeloText {
         id: text
 
         // The icon lines up with the first line of a label that wraps.

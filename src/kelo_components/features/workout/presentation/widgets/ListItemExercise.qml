@@ -26,7 +26,7 @@ RoundedContainer {
         surfaceColor: root.color
     }
 
-    Text {
+    KeloText {
         anchors.left: picture.right
         anchors.leftMargin: 16
         anchors.right: info.left

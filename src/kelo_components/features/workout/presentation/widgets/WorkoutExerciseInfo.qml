@@ -10,7 +10,8 @@ Column {
 
     spacing: 16
 
-    Text {
+    KeloText {
+        heading: true
         width: root.width
         text: root.title
         font: Theme.text.headlineSmall

@@ -52,7 +52,8 @@ KeloScaffold {
 
             Item { width: 1; height: 52 }
 
-            Text {
+            KeloText {
+                heading: true
                 width: parent.width
                 text: "Session Builder"
                 font: Theme.text.headlineLarge
@@ -113,13 +114,13 @@ KeloScaffold {
                         anchors.verticalCenter: parent.verticalCenter
                         spacing: 2
 
-                        Text {
+                        KeloText {
                             text: tile.question.type ?? ""
                             font: Theme.text.titleMedium
                             color: Theme.colors.keloNavy
                         }
 
-                        Text {
+                        KeloText {
                             visible: text.length > 0
                             text: tile.question.answersSelected ?? ""
                             font: Theme.text.bodySmall
@@ -151,7 +152,7 @@ KeloScaffold {
                         color: "#E6E6E6"
                     }
 
-                    Text {
+                    KeloText {
                         width: parent.width
                         text: tile.question.question ?? ""
                         font: Theme.text.bodyMedium

@@ -52,7 +52,7 @@ Item {
 
                 Item { width: 1; height: 44 }
 
-                Text {
+                KeloText {
                     width: parent.width
                     text: viewModel.state.areaOfBody ?? ""
                     font: Theme.text.labelLarge
@@ -61,7 +61,8 @@ Item {
                     wrapMode: Text.WordWrap
                 }
 
-                Text {
+                KeloText {
+                    heading: true
                     width: parent.width
                     text: viewModel.state.name ?? ""
                     font: Theme.text.headlineLarge
@@ -110,7 +111,7 @@ Item {
 
                 Item { width: 1; height: 12 }
 
-                Text {
+                KeloText {
                     width: parent.width
                     visible: text.length > 0
                     text: viewModel.state.description ?? ""
@@ -131,7 +132,8 @@ Item {
                         topPadding: 16
                         spacing: 10
 
-                        Text {
+                        KeloText {
+                            heading: true
                             width: parent.width
                             text: block.modelData.name
                             font: Theme.text.titleMedium

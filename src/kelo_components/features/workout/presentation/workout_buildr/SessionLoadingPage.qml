@@ -39,7 +39,8 @@ Item {
                 width: parent.width - 64
                 spacing: 40
 
-                Text {
+                KeloText {
+                    heading: true
                     width: parent.width
                     text: "Workout not found with attributes selected"
                     font: Theme.text.headlineSmall

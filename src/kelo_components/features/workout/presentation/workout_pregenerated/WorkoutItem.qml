@@ -44,7 +44,7 @@ Item {
         }
     }
 
-    Text {
+    KeloText {
         id: name
 
         y: root.tileSize + 8

@@ -32,7 +32,8 @@ StackScaffold {
 
             Item { width: 1; height: 52 }
 
-            Text {
+            KeloText {
+                heading: true
                 width: parent.width
                 text: "Your Sessions"
                 font: Theme.text.headlineLarge
@@ -42,7 +43,7 @@ StackScaffold {
 
             Item { width: 1; height: 44 }
 
-            Text {
+            KeloText {
                 width: parent.width
                 visible: root.layout === "empty"
                 topPadding: 48
@@ -80,7 +81,8 @@ StackScaffold {
                 width: parent.width
                 spacing: 12
 
-                Text {
+                KeloText {
+                    heading: true
                     width: parent.width
                     text: "Recommended for you"
                     font: Theme.text.titleMedium
@@ -109,7 +111,8 @@ StackScaffold {
                         topPadding: 16
                         spacing: 12
 
-                        Text {
+                        KeloText {
+                            heading: true
                             width: parent.width
                             text: section.modelData.name
                             font: Theme.text.titleMedium

@@ -48,7 +48,7 @@ RoundedContainer {
             width: parent.width
             height: Math.max(name.implicitHeight, duration.implicitHeight)
 
-            Text {
+            KeloText {
                 id: name
 
                 anchors.left: parent.left
@@ -61,7 +61,7 @@ RoundedContainer {
                 maximumLineCount: 1
             }
 
-            Text {
+            KeloText {
                 id: duration
 
                 anchors.right: parent.right
@@ -72,7 +72,7 @@ RoundedContainer {
             }
         }
 
-        Text {
+        KeloText {
             width: parent.width
             text: viewModel.state.description ?? ""
             font: Theme.text.bodySmall

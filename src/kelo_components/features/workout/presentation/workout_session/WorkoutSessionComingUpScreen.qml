@@ -32,14 +32,15 @@ SessionScreenFrame {
             width: parent.width
             spacing: 8
 
-            Text {
+            KeloText {
+                heading: true
                 width: parent.width
                 text: "Next Exercise"
                 font: Theme.text.labelLarge
                 color: Theme.colors.keloGrey
                 horizontalAlignment: Text.AlignHCenter
             }
-            Text {
+            KeloText {
                 width: parent.width
                 text: root.shown.name ?? ""
                 font: Theme.text.headlineMedium

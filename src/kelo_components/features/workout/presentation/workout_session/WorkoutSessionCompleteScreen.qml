@@ -49,7 +49,7 @@ SessionScreenFrame {
                     width: parent.width - 48
                     spacing: 8
 
-                    Text {
+                    KeloText {
                         width: parent.width
                         text: root.shown.workoutName ?? ""
                         font: Theme.text.titleMedium
@@ -57,7 +57,8 @@ SessionScreenFrame {
                         horizontalAlignment: Text.AlignHCenter
                         wrapMode: Text.WordWrap
                     }
-                    Text {
+                    KeloText {
+                        heading: true
                         width: parent.width
                         text: "Complete"
                         font: Theme.text.headlineMedium

@@ -40,14 +40,15 @@ SessionScreenFrame {
                 width: parent.width - 48
                 spacing: 8
 
-                Text {
+                KeloText {
+                    heading: true
                     width: parent.width
                     text: root.shown.phase ?? ""
                     font: Theme.text.titleMedium
                     color: Theme.colors.keloGrey
                     horizontalAlignment: Text.AlignHCenter
                 }
-                Text {
+                KeloText {
                     width: parent.width
                     text: root.shown.blockName ?? ""
                     font: Theme.text.headlineMedium
