@@ -276,6 +276,73 @@ TEST_F(ExercisePlayerTest, TimingCuesFallDueOnlyOnTheSecondsShownAtEveryLength) 
     }
 }
 
+TEST(CountdownAnnouncementTest, SpeaksAtTheStartHalfWayAndOnTheLastThreeSecondsOnly) {
+    struct Row {
+        int duration;
+        std::vector<std::pair<int, std::string>> spoken; // from the top down
+    };
+    const std::vector<Row> rows{
+        {30, {{30, "30 seconds"}, {15, "Half way, 15 seconds left"}, {3, "3"}, {2, "2"}, {1, "1"}}},
+        {90, {{90, "1 minute 30 seconds"}, {45, "Half way, 45 seconds left"}, {3, "3"}, {2, "2"}, {1, "1"}}},
+        {120, {{120, "2 minutes"}, {60, "Half way, 1 minute left"}, {3, "3"}, {2, "2"}, {1, "1"}}},
+        // Half-way is said in place of the count it falls on.
+        {6, {{6, "6 seconds"}, {3, "Half way, 3 seconds left"}, {2, "2"}, {1, "1"}}},
+        {3, {{3, "3 seconds"}, {2, "2"}, {1, "Half way, 1 second left"}}},
+        {1, {{1, "1 second"}}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.duration);
+        std::vector<std::pair<int, std::string>> spoken;
+        for (int seconds = row.duration + 1; seconds >= 0; --seconds) {
+            if (std::string words = countdownAnnouncement(seconds, row.duration); !words.empty())
+                spoken.emplace_back(seconds, std::move(words));
+        }
+        EXPECT_EQ(spoken, row.spoken);
+    }
+}
+
+// The player announces on the seconds it shows while counting: once each at the start,
+// half-way and the last three seconds of a session's exercise (whose count starts a second
+// above what it shows), and again from the start after a restart.
+TEST_F(ExercisePlayerTest, AnnouncesTheCountdownOnlyWhileCountingOnTheSecondsShown) {
+    for (const bool inSession : {false, true}) {
+        SCOPED_TRACE(inSession ? "session" : "prescription");
+        clock = std::make_shared<platform::FakeClock>();
+        open(10, inSession ? workout::kSessionPlayerOptions : kPrescriptionPlayerOptions);
+        std::vector<std::string> heard;
+        int count = 0;
+        const auto listen = [&] {
+            if (player->announcements() != count) {
+                count = player->announcements();
+                heard.push_back(player->announcement());
+            }
+        };
+        QObject::connect(player.get(), &ExercisePlayer::changed, listen);
+        clock->advance(5'000);
+        EXPECT_TRUE(heard.empty()) << "nothing said before the clip plays";
+
+        videoReady();
+        clock->advance(1);
+        EXPECT_EQ(heard, (std::vector<std::string>{"10 seconds"}));
+        player->togglePlay();
+        clock->advance(20'000);
+        EXPECT_EQ(heard, (std::vector<std::string>{"10 seconds"})) << "nothing said while paused";
+        player->togglePlay();
+        while (ended == 0 && clock->now() < 60'000)
+            clock->advance(100);
+        EXPECT_EQ(heard, (std::vector<std::string>{"10 seconds", "Half way, 5 seconds left", "3", "2", "1"}));
+
+        heard.clear();
+        player->restartExercise();
+        QCoreApplication::processEvents();
+        clock->advance(0);
+        clock->advance(2'500);
+        EXPECT_EQ(heard, (std::vector<std::string>{"10 seconds"})) << "after a restart";
+        player.reset();
+        ended = 0;
+    }
+}
+
 TEST_F(ExercisePlayerTest, TimingCuesOffAppendNothingButStillResumeTheVoice) {
     settings.timingCues = false;
     open(30);

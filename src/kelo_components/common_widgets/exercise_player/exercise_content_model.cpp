@@ -39,7 +39,9 @@ QVariantMap ExerciseContentModel::playerState() const {
             {QStringLiteral("initialized"), video && video->isInitialized()},
             {QStringLiteral("failed"), video && video->error().has_value()},
             {QStringLiteral("aspectRatio"), video ? video->aspectRatio() : 1.0},
-            {QStringLiteral("showCues"), m_showCues}};
+            {QStringLiteral("showCues"), m_showCues},
+            {QStringLiteral("announcement"), m_player ? QString::fromStdString(m_player->announcement()) : QString()},
+            {QStringLiteral("announcements"), m_player ? m_player->announcements() : 0}};
 }
 
 void ExerciseContentModel::tapPrevious() {

@@ -14,7 +14,8 @@ namespace kelo::components {
 // their ExercisePlayer: the clip drawn into the view, the playback controls, the form
 // tips in place of the count-down, the audio settings and the leave confirmation.
 //
-// Its part of the state: {time ("0:30"), running, initialized, failed, aspectRatio, showCues}
+// Its part of the state: {time ("0:30"), running, initialized, failed, aspectRatio, showCues,
+// announcement and announcements (ExercisePlayer)}
 class ExerciseContentModel : public ViewModel {
     Q_OBJECT
     QML_ANONYMOUS

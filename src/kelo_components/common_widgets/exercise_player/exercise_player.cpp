@@ -215,13 +215,45 @@ void ExercisePlayer::toggleTimer() {
 }
 
 void ExercisePlayer::onSeconds(int seconds) {
+    // Cues and announcements fall due while counting, on the seconds the display shows.
+    // The extra second is reported at the start and on every restart but never shown: a
+    // cue due at its value would cut into the spoken name and tip of a short exercise. A
+    // restart's own report is followed by the first tick, which reports the same value again.
+    const bool due = m_timer->isRunning() && seconds <= m_media.durationSeconds;
+    if (due) {
+        if (std::string words = countdownAnnouncement(seconds, m_media.durationSeconds); !words.empty()) {
+            m_announcement = std::move(words);
+            ++m_announcements;
+        }
+    }
     emit changed();
-    // Cues fall due while counting, on the seconds the display shows. The extra second is
-    // reported at the start and on every restart but never shown: a cue due at its value
-    // would cut into the spoken name and tip of a short exercise. A restart's own report
-    // is followed by the first tick, which reports the same value again.
-    if (m_timer->isRunning() && seconds <= m_media.durationSeconds)
+    if (due)
         platform::fireAndForget(checkCues(this, seconds));
+}
+
+std::string countdownAnnouncement(int seconds, int duration) {
+    const auto secondsText = [](int count) {
+        const int minutes = count / 60;
+        const int rest = count % 60;
+        const auto unit = [](int n, const char* one, const char* many) {
+            return std::to_string(n) + " " + (n == 1 ? one : many);
+        };
+        if (minutes == 0)
+            return unit(rest, "second", "seconds");
+        std::string text = unit(minutes, "minute", "minutes");
+        if (rest > 0)
+            text += " " + unit(rest, "second", "seconds");
+        return text;
+    };
+    if (seconds <= 0 || seconds > duration)
+        return {};
+    if (seconds == duration)
+        return secondsText(duration);
+    if (seconds == duration / 2)
+        return "Half way, " + secondsText(seconds) + " left";
+    if (seconds <= 3)
+        return std::to_string(seconds);
+    return {};
 }
 
 QCoro::Task<> ExercisePlayer::checkCues(QPointer<ExercisePlayer> self, int seconds) {

@@ -65,6 +65,11 @@ struct ExercisePlayerOptions {
     bool rebuildPlaylistOnRestart = false;
 };
 
+// What a screen reader says of the count-down when it comes to `seconds` of `duration`:
+// the length at the start, half-way, and each of the last three seconds. Empty on every
+// other second: a voice reading every second would drown the exercise's own.
+std::string countdownAnnouncement(int seconds, int duration);
+
 // One exercise on a count-down with its looping video and one concatenated playlist of
 // spoken audio: the name and form tip at the start, the half-way and count-down cues when
 // they fall due. Nothing runs until the video is initialised. The player owns the
@@ -105,6 +110,10 @@ public:
     // shown: N shows from the start, while the player is still preparing too.
     int seconds() const { return std::min(m_timer->seconds(), m_media.durationSeconds); }
     const std::shared_ptr<platform::VideoPlayer>& videoPlayer() const { return m_video; }
+    // The last thing the count-down had to say (countdownAnnouncement), and how many times
+    // it has spoken: the same words said again count anew.
+    const std::string& announcement() const { return m_announcement; }
+    int announcements() const { return m_announcements; }
 
 signals:
     // Something the page draws changed: the seconds, running, the video's readiness.
@@ -138,6 +147,8 @@ private:
     std::unique_ptr<platform::CountdownTimer> m_timer;
     platform::AppLifecycle::Subscription m_lifecycle;
     std::uint64_t m_playlistBuild = 0;
+    std::string m_announcement;
+    int m_announcements = 0;
     bool m_disposed = false;
 };
 

@@ -65,14 +65,15 @@ Item {
                         width: parent.width - 16
                         spacing: 2
 
-                        Text {
+                        KeloText {
+                            heading: true
                             width: parent.width
                             text: "PRESCRIPTION"
                             font: Theme.text.labelMedium
                             color: Theme.colors.prescriptions
                             horizontalAlignment: Text.AlignHCenter
                         }
-                        Text {
+                        KeloText {
                             width: parent.width
                             text: root.shown.name ?? ""
                             font: Theme.text.titleMedium
@@ -123,15 +124,20 @@ Item {
                     clip: true
                     Behavior on height { NumberAnimation { duration: root.animationDuration; easing.type: Easing.InOutQuad } }
 
-                    Text {
+                    ExerciseCountdown {
+
                         id: time
+
                         anchors.horizontalCenter: parent.horizontalCenter
+
                         y: 8
-                        text: root.shown.time ?? ""
-                        font.family: Theme.text.displayLarge.family
-                        font.pixelSize: 56
-                        font.weight: Font.Bold
-                        color: Theme.colors.keloNavy
+
+                        time: root.shown.time ?? ""
+
+                        announcement: root.shown.announcement ?? ""
+
+                        announcements: root.shown.announcements ?? 0
+
                     }
                 }
 

@@ -47,7 +47,7 @@ Item {
                     onTap: model.tapBack()
                 }
 
-                Text {
+                KeloText {
                     anchors.horizontalCenter: parent.horizontalCenter
                     anchors.top: parent.top
                     anchors.topMargin: 8
@@ -90,7 +90,8 @@ Item {
                 id: column
                 width: body.width
 
-                Text {
+                KeloText {
+                    heading: true
                     width: parent.width
                     text: root.shown.name ?? ""
                     font: Theme.text.headlineMedium
@@ -107,15 +108,20 @@ Item {
                     clip: true
                     Behavior on height { NumberAnimation { duration: root.animationDuration; easing.type: Easing.InOutQuad } }
 
-                    Text {
+                    ExerciseCountdown {
+
                         id: time
+
                         anchors.horizontalCenter: parent.horizontalCenter
+
                         y: 8
-                        text: root.shown.time ?? ""
-                        font.family: Theme.text.displayLarge.family
-                        font.pixelSize: 56
-                        font.weight: Font.Bold
-                        color: Theme.colors.keloNavy
+
+                        time: root.shown.time ?? ""
+
+                        announcement: root.shown.announcement ?? ""
+
+                        announcements: root.shown.announcements ?? 0
+
                     }
                 }
 
