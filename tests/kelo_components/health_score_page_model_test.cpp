@@ -121,7 +121,8 @@ TEST_F(HealthScorePageModelTest, SeeAllShowsEveryFlagAndSeeLessTheFirstThreeAgai
     EXPECT_EQ(http->requests().size(), fetched) << "expanding and collapsing fetch nothing";
 }
 
-TEST_F(HealthScorePageModelTest, RowsAreColouredByStatusOnAlternatingBeige) {
+// The colour is never the only sign of a status: a screen reader reads its word.
+TEST_F(HealthScorePageModelTest, RowsAreColouredAndNamedByStatusOnAlternatingBeige) {
     serve("user-1", 40, wireFlags({"RED", "YELLOW", "GREEN", "red"}));
     HealthScorePageModel model;
     model.attach(container, &navigator);
@@ -130,14 +131,16 @@ TEST_F(HealthScorePageModelTest, RowsAreColouredByStatusOnAlternatingBeige) {
     ASSERT_EQ(rows.size(), 4);
     const struct {
         QColor color;
+        QString status;
         bool beige;
-    } expected[] = {{QColor(0xF0, 0x54, 0x49), true},
-                    {QColor(0xF1, 0xE6, 0x43), false},
-                    {QColor(0x38, 0xBF, 0xA7), true},
-                    {QColor(Qt::black), false}};
+    } expected[] = {{QColor(0xF0, 0x54, 0x49), "Red flag", true},
+                    {QColor(0xF1, 0xE6, 0x43), "Yellow flag", false},
+                    {QColor(0x38, 0xBF, 0xA7), "Green flag", true},
+                    {QColor(Qt::black), "No flag", false}};
     for (int i = 0; i < rows.size(); ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(rows[i].toMap().value("color").value<QColor>(), expected[i].color);
+        EXPECT_EQ(rows[i].toMap().value("status").toString(), expected[i].status);
         EXPECT_EQ(rows[i].toMap().value("beige").toBool(), expected[i].beige);
     }
 }

@@ -62,7 +62,8 @@ StackScaffold {
                         mipmap: true
                     }
 
-                    Text {
+                    KeloText {
+                        heading: true
                         width: parent.width
                         text: "Health Score"
                         font: Theme.text.headlineLarge
@@ -98,7 +99,7 @@ StackScaffold {
                         Behavior on width { NumberAnimation { duration: root.animationDuration; easing.type: Easing.InOutCubic } }
                         Behavior on strokeWidth { NumberAnimation { duration: root.animationDuration; easing.type: Easing.InOutCubic } }
 
-                        Text {
+                        KeloText {
                             anchors.centerIn: parent
                             text: root.healthScoreState.score ?? ""
                             font.family: Theme.text.displayLarge.family
@@ -110,7 +111,7 @@ StackScaffold {
                         }
                     }
 
-                    Text {
+                    KeloText {
                         anchors.right: parent.right
                         anchors.bottom: parent.bottom
                         anchors.margins: 12
@@ -133,7 +134,8 @@ StackScaffold {
                 width: parent.width
                 height: 48
 
-                Text {
+                KeloText {
+                    heading: true
                     anchors.left: parent.left
                     anchors.verticalCenter: parent.verticalCenter
                     text: "Body Segments"
@@ -150,13 +152,12 @@ StackScaffold {
                     height: 40
                     leftPadding: 12
                     rightPadding: 8
-                    activeFocusOnTab: false
                     text: root.healthScoreState.toggleText ?? ""
 
                     contentItem: Row {
                         spacing: 4
 
-                        Text {
+                        KeloText {
                             anchors.verticalCenter: parent.verticalCenter
                             text: toggle.text
                             font: Theme.text.labelLarge
@@ -201,6 +202,7 @@ StackScaffold {
                         width: parent ? parent.width : 0
                         label: modelData.label
                         flagColor: modelData.color
+                        status: modelData.status
                         beige: modelData.beige
                     }
                 }

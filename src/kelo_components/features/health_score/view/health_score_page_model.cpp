@@ -13,14 +13,20 @@ namespace {
 // More flags than this offer the expand control.
 constexpr int kCollapsedUpTo = 4;
 
-QColor flagColor(const std::string& status) {
+struct FlagLook {
+    QColor color;
+    // What a screen reader says of the square: the colour must not be the only sign.
+    QString word;
+};
+
+FlagLook flagLook(const std::string& status) {
     if (status == "RED")
-        return QColor::fromRgba(0xFFF05449);
+        return {QColor::fromRgba(0xFFF05449), QStringLiteral("Red flag")};
     if (status == "YELLOW")
-        return QColor::fromRgba(0xFFF1E643);
+        return {QColor::fromRgba(0xFFF1E643), QStringLiteral("Yellow flag")};
     if (status == "GREEN")
-        return QColor::fromRgba(0xFF38BFA7);
-    return QColor(Qt::black);
+        return {QColor::fromRgba(0xFF38BFA7), QStringLiteral("Green flag")};
+    return {QColor(Qt::black), QStringLiteral("No flag")};
 }
 
 } // namespace
@@ -36,8 +42,10 @@ QVariantMap HealthScorePageModel::buildState() {
     QVariantList rows;
     for (std::size_t i = 0; i < state.userBodyFlags.size(); ++i) {
         const health_score::UserBodyFlag& flag = state.userBodyFlags[i];
+        const FlagLook look = flagLook(flag.status);
         rows.append(QVariantMap{{"label", QString::fromStdString(flag.label)},
-                                {"color", flagColor(flag.status)},
+                                {"color", look.color},
+                                {"status", look.word},
                                 {"beige", i % 2 == 0}});
     }
     // The ring cannot draw outside 0..100; the number shows what the service sent.

@@ -9,7 +9,7 @@ namespace kelo::components {
 // The health score screen: "phase" (loading, error or data) and, with data, "score" (the
 // service's number as text), "progress" (the ring's filled share, 0 to 1), "seeAll",
 // "canExpand" (more than four flags), "toggleText" and "toggleIcon" for the expand
-// control, and "rows", one per flag shown, each {label, color, beige}.
+// control, and "rows", one per flag shown, each {label, color, status (its word: "Red flag"), beige}.
 //
 // Whether the list is expanded belongs to the screen: a new load starts collapsed.
 class HealthScorePageModel : public ViewModel {

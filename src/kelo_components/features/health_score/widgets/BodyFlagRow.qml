@@ -1,19 +1,21 @@
 import QtQuick
 import Kelo.Components
 
-// One body segment: its name and a square in its flag's colour.
+// One body segment: its name and a square in its flag's colour, which a screen reader
+// reads as the flag's status word.
 Rectangle {
     id: root
 
     property string label
     property color flagColor: "black"
+    property string status
     property bool beige: false
 
     implicitHeight: 50
     radius: Theme.smallRadius
     color: beige ? Theme.colors.keloBeige : "white"
 
-    Text {
+    KeloText {
         anchors.left: parent.left
         anchors.leftMargin: 16
         anchors.right: flag.left
@@ -33,6 +35,8 @@ Rectangle {
         anchors.verticalCenter: parent.verticalCenter
         width: 26
         height: 26
+        Accessible.role: Accessible.Graphic
+        Accessible.name: root.status
 
         StandardShadow {
             anchors.fill: parent
