@@ -69,11 +69,42 @@ nlohmann::json jsonRect(const AutomationTarget::Rect& rect) {
     return {{"x", rect.x}, {"y", rect.y}, {"width", rect.width}, {"height", rect.height}};
 }
 
+struct KeyName {
+    const char* name;
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+};
+
+// Shift+Tab reaches an application as Backtab with Shift held.
+const KeyName kKeys[] = {
+    {"Tab", Qt::Key_Tab, Qt::NoModifier},         {"Backtab", Qt::Key_Backtab, Qt::ShiftModifier},
+    {"Space", Qt::Key_Space, Qt::NoModifier},     {"Return", Qt::Key_Return, Qt::NoModifier},
+    {"Enter", Qt::Key_Enter, Qt::KeypadModifier}, {"Escape", Qt::Key_Escape, Qt::NoModifier},
+    {"Left", Qt::Key_Left, Qt::NoModifier},       {"Right", Qt::Key_Right, Qt::NoModifier},
+    {"Up", Qt::Key_Up, Qt::NoModifier},           {"Down", Qt::Key_Down, Qt::NoModifier},
+};
+
 std::string jsonRects(const std::vector<AutomationTarget::Rect>& rects) {
     nlohmann::json array = nlohmann::json::array();
     for (const auto& rect : rects)
         array.push_back(jsonRect(rect));
     return array.dump();
+}
+
+std::string jsonText(const nlohmann::json& value) {
+    return value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+std::string jsonTouchAreas(const std::vector<AutomationTarget::TouchArea>& areas) {
+    nlohmann::json array = nlohmann::json::array();
+    for (const auto& area : areas) {
+        array.push_back({{"name", area.name},
+                         {"role", area.role},
+                         {"drawn", jsonRect(area.drawn)},
+                         {"shown", jsonRect(area.shown)},
+                         {"press", area.press ? jsonRect(*area.press) : nlohmann::json()}});
+    }
+    return jsonText(array);
 }
 
 } // namespace
@@ -181,6 +212,18 @@ void AutomationSession::run(const std::string& line) {
         reply("ok " + jsonArray(m_target.routes()));
     } else if (name == "videos" && rest.empty()) {
         reply("ok " + jsonRects(m_target.videoRects()));
+    } else if (name == "key") {
+        const auto* key = std::find_if(std::begin(kKeys), std::end(kKeys),
+                                       [&](const KeyName& known) { return rest == known.name; });
+        if (key == std::end(kKeys))
+            return usage("key Tab|Backtab|Space|Return|Enter|Escape|Left|Right|Up|Down");
+        m_target.pressKey(key->key, key->modifiers);
+        reply("ok");
+    } else if (name == "focus" && rest.empty()) {
+        const auto focus = m_target.focus();
+        reply("ok " + (focus ? jsonText({{"name", focus->name}, {"rect", jsonRect(focus->rect)}}) : "null"));
+    } else if (name == "touch-areas" && rest.empty()) {
+        reply("ok " + jsonTouchAreas(m_target.touchAreas()));
     } else if (name == "screenshot") {
         if (rest.empty())
             return usage("screenshot <path>");

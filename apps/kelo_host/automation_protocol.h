@@ -26,6 +26,19 @@ public:
         int width = 0;
         int height = 0;
     };
+    // The item with active focus: its accessible name (or text) and where it is.
+    struct Focus {
+        std::string name;
+        Rect rect;
+    };
+    // A control a finger presses (SceneInspector::TouchArea).
+    struct TouchArea {
+        std::string name;
+        std::string role;
+        Rect drawn;
+        Rect shown;
+        std::optional<Rect> press;
+    };
 
     virtual ~AutomationTarget() = default;
     virtual void send(const std::string& method, const std::string& argument,
@@ -51,6 +64,12 @@ public:
     // Where the visible clips draw their pictures, in reading order. A target that shows
     // no video has none.
     virtual std::vector<Rect> videoRects() { return {}; }
+    // A key's press and release, as a keyboard gives them to the window.
+    virtual void pressKey(Qt::Key key, Qt::KeyboardModifiers modifiers) = 0;
+    // Nothing when no item has the focus.
+    virtual std::optional<Focus> focus() = 0;
+    // The controls shown, in reading order.
+    virtual std::vector<TouchArea> touchAreas() = 0;
     // An error message, or nothing on success.
     virtual std::optional<std::string> screenshot(const std::string& path) = 0;
     virtual void setPaused(bool paused) = 0;
@@ -78,6 +97,11 @@ public:
 //   rect-text <text> | rect-name <name>       ok {"x","y","width","height"} | not-found
 //   texts | routes                            ok <JSON array of strings>
 //   videos                                    ok <JSON array of {"x","y","width","height"}>
+//   key Tab|Backtab|Space|Return|Enter|Escape|Left|Right|Up|Down
+//                                             ok
+//   focus                                     ok {"name","rect"} | ok null
+//   touch-areas                               ok <JSON array of {"name","role","drawn",
+//                                                 "shown","press"}>
 //   screenshot <path>                         ok | error screenshot <message>
 //   sleep <ms>                                ok
 //   advance <ms>                              ok | error no-virtual-time <message>
@@ -95,6 +119,18 @@ public:
 // advance-until-text moves the module's clock a step at a time, with a short real pause
 // between steps, until the text shows: for count-downs that start only once real work
 // (opening a clip) has finished.
+//
+// `key` presses and releases a key as a keyboard would, through the window: the module's
+// shortcuts (Escape is the back action) and then the item with active focus get it, and
+// Tab and Backtab move the focus along Qt Quick's focus chain. `focus` names the item
+// with active focus by its accessible name, or else its text ("" when it has neither),
+// with its rectangle; null when no item has the focus. `touch-areas` lists every
+// visible, enabled control shown (a button, check box, radio button, slider, combo box
+// or link), in reading order: its accessible name, its role as AT-SPI names it ("push
+// button", "check box"...), the rectangle it is drawn in ("drawn"), the part of that
+// not clipped away ("shown"), and "press", the bounding box of the items that take its
+// presses (a MouseArea or TapHandler on the control or below it, or else the topmost one
+// covering its middle), less what clipping parents cut off; null when nothing does.
 class AutomationSession : public QObject {
     Q_OBJECT
 public:

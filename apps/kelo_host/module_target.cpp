@@ -17,6 +17,13 @@ std::optional<AutomationTarget::Rect> shownRect(const SceneInspector::Found& fou
     return AutomationTarget::Rect{shown.x(), shown.y(), shown.width(), shown.height()};
 }
 
+// Sizes as drawn, to the nearest pixel: a 35-pixel button at a fractional position
+// covers 36 pixels, but it is 35 wide.
+AutomationTarget::Rect roundedRect(const QRectF& rect) {
+    return AutomationTarget::Rect{qRound(rect.x()), qRound(rect.y()), qRound(rect.width()),
+                                  qRound(rect.height())};
+}
+
 } // namespace
 
 ModuleTarget::ModuleTarget(ModuleHost& module, std::function<void()> onQuit)
@@ -124,6 +131,27 @@ std::vector<AutomationTarget::Rect> ModuleTarget::videoRects() {
     for (const auto& found : m_scene.videos())
         rects.push_back(*shownRect(found));
     return rects;
+}
+
+void ModuleTarget::pressKey(Qt::Key key, Qt::KeyboardModifiers modifiers) {
+    m_scene.pressKey(key, modifiers);
+}
+
+std::optional<AutomationTarget::Focus> ModuleTarget::focus() {
+    const auto found = m_scene.activeFocus();
+    if (!found.item)
+        return std::nullopt;
+    return Focus{found.text.toStdString(), roundedRect(found.sceneRect)};
+}
+
+std::vector<AutomationTarget::TouchArea> ModuleTarget::touchAreas() {
+    std::vector<TouchArea> areas;
+    for (const auto& area : m_scene.touchAreas()) {
+        areas.push_back(TouchArea{area.name.toStdString(), area.role.toStdString(), roundedRect(area.drawn),
+                                  roundedRect(area.shown),
+                                  area.press ? std::optional(roundedRect(*area.press)) : std::nullopt});
+    }
+    return areas;
 }
 
 std::optional<std::string> ModuleTarget::screenshot(const std::string& path) {

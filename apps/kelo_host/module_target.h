@@ -29,6 +29,9 @@ public:
     std::optional<Rect> nameRect(const std::string& name) override;
     std::vector<std::string> routes() override;
     std::vector<Rect> videoRects() override;
+    void pressKey(Qt::Key key, Qt::KeyboardModifiers modifiers) override;
+    std::optional<Focus> focus() override;
+    std::vector<TouchArea> touchAreas() override;
     std::optional<std::string> screenshot(const std::string& path) override;
     void setPaused(bool paused) override;
     bool advanceTime(std::int64_t ms, std::function<void()> onHandled) override;

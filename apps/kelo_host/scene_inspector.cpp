@@ -8,6 +8,14 @@
 #include <algorithm>
 #include <cmath>
 
+QT_BEGIN_NAMESPACE
+// QtGui's entry for a key event a program makes up (QtTest's key clicks use it): handled
+// at once, as the platform's own key events are, shortcuts included.
+Q_GUI_EXPORT void qt_handleKeyEvent(QWindow* window, QEvent::Type type, int key,
+                                    Qt::KeyboardModifiers modifiers, const QString& text, bool autorepeat,
+                                    ushort count);
+QT_END_NAMESPACE
+
 namespace kelo::host {
 
 namespace {
@@ -55,14 +63,105 @@ void walk(QQuickItem& item, QRectF clip, qreal opacity, Visit& visit) {
         walk(*child, clip, opacity, visit);
 }
 
-bool readingOrder(const SceneInspector::Found& a, const SceneInspector::Found& b) {
+bool readsBefore(const QRectF& a, const QRectF& b) {
     // Texts whose middles are this close share a line.
     constexpr qreal lineTolerance = 4;
-    const qreal ay = a.sceneRect.center().y();
-    const qreal by = b.sceneRect.center().y();
+    const qreal ay = a.center().y();
+    const qreal by = b.center().y();
     if (std::abs(ay - by) > lineTolerance)
         return ay < by;
-    return a.sceneRect.left() < b.sceneRect.left();
+    return a.left() < b.left();
+}
+
+bool readingOrder(const SceneInspector::Found& a, const SceneInspector::Found& b) {
+    return readsBefore(a.sceneRect, b.sceneRect);
+}
+
+// The roles of what a finger presses, by the names AT-SPI gives them.
+const char* controlRoleName(QAccessible::Role role) {
+    switch (role) {
+    case QAccessible::Button:
+        return "push button";
+    case QAccessible::CheckBox:
+        return "check box";
+    case QAccessible::RadioButton:
+        return "radio button";
+    case QAccessible::Slider:
+        return "slider";
+    case QAccessible::ComboBox:
+        return "combo box";
+    case QAccessible::Link:
+        return "link";
+    default:
+        return nullptr;
+    }
+}
+
+bool isControl(const QQuickItem& item) {
+    return controlRoleName(SceneInspector::accessibleRole(item)) != nullptr;
+}
+
+QRectF sceneRect(const QQuickItem& item) {
+    return item.mapRectToScene(QRectF(0, 0, item.width(), item.height()));
+}
+
+// The margin a TapHandler on the item takes presses in around it, or nothing without one.
+std::optional<qreal> tapHandlerMargin(const QQuickItem& item) {
+    std::optional<qreal> margin;
+    for (const QObject* child : item.children()) {
+        if (child->inherits("QQuickTapHandler") && child->property("enabled").toBool())
+            margin = std::max(margin.value_or(0), child->property("margin").toReal());
+    }
+    return margin;
+}
+
+// What Qt Quick delivers a press to. A Flickable takes presses to scroll what it holds,
+// not to press it.
+bool takesPresses(const QQuickItem& item) {
+    if (item.inherits("QQuickFlickable"))
+        return false;
+    return item.acceptedMouseButtons() != Qt::NoButton || item.acceptTouchEvents() ||
+           tapHandlerMargin(item).has_value();
+}
+
+// Where the item takes presses: Qt Quick delivers none outside a clipping parent.
+QRectF pressRect(const QQuickItem& item) {
+    const qreal margin = tapHandlerMargin(item).value_or(0);
+    QRectF rect = sceneRect(item).adjusted(-margin, -margin, margin, margin);
+    for (const QQuickItem* parent = item.parentItem(); parent; parent = parent->parentItem()) {
+        if (parent->clip())
+            rect = rect.intersected(sceneRect(*parent));
+    }
+    return rect;
+}
+
+// The press rectangles of the item and those below it that press the control, which
+// the item is or lies in; a control within presses itself.
+void collectPresses(const QQuickItem& item, bool control, std::optional<QRectF>& press) {
+    if (!item.isVisible() || !item.isEnabled() || (!control && isControl(item)))
+        return;
+    if (takesPresses(item)) {
+        const QRectF rect = pressRect(item);
+        press = press ? press->united(rect) : rect;
+    }
+    for (const QQuickItem* child : item.childItems())
+        collectPresses(*child, false, press);
+}
+
+QString keyText(Qt::Key key) {
+    switch (key) {
+    case Qt::Key_Space:
+        return QStringLiteral(" ");
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return QStringLiteral("\r");
+    case Qt::Key_Tab:
+        return QStringLiteral("\t");
+    case Qt::Key_Escape:
+        return QStringLiteral("\x1b");
+    default:
+        return {};
+    }
 }
 
 } // namespace
@@ -94,6 +193,28 @@ QString SceneInspector::accessibleName(const QQuickItem& item) {
     if (item.inherits("QQuickAbstractButton"))
         return item.property("text").toString();
     return {};
+}
+
+QAccessible::Role SceneInspector::accessibleRole(const QQuickItem& item) {
+    for (const QObject* child : item.children()) {
+        if (child->inherits("QQuickAccessibleAttached")) {
+            const auto role = static_cast<QAccessible::Role>(child->property("role").toInt());
+            if (role != QAccessible::NoRole)
+                return role;
+        }
+    }
+    // Qt Quick Controls give the attached object their role only while accessibility is on.
+    if (item.inherits("QQuickCheckBox"))
+        return QAccessible::CheckBox;
+    if (item.inherits("QQuickRadioButton"))
+        return QAccessible::RadioButton;
+    if (item.inherits("QQuickAbstractButton"))
+        return QAccessible::Button;
+    if (item.inherits("QQuickSlider"))
+        return QAccessible::Slider;
+    if (item.inherits("QQuickComboBox"))
+        return QAccessible::ComboBox;
+    return QAccessible::NoRole;
 }
 
 std::vector<SceneInspector::Found> SceneInspector::visibleTexts() const {
@@ -149,6 +270,62 @@ std::vector<SceneInspector::Found> SceneInspector::videos() const {
     std::erase_if(found, [](const Found& video) { return video.sceneRect.isEmpty(); });
     std::stable_sort(found.begin(), found.end(), readingOrder);
     return found;
+}
+
+std::vector<SceneInspector::TouchArea> SceneInspector::touchAreas() const {
+    const auto controls = collect([](QQuickItem& item) -> std::optional<QString> {
+        if (!item.isEnabled() || !isControl(item))
+            return std::nullopt;
+        return accessibleName(item);
+    });
+    // For controls pressed by an item that is not theirs: what takes presses, topmost last.
+    std::optional<std::vector<const QQuickItem*>> pressable;
+    std::vector<TouchArea> areas;
+    for (const Found& control : controls) {
+        TouchArea area{control.item,
+                       control.text,
+                       controlRoleName(accessibleRole(*control.item)),
+                       sceneRect(*control.item),
+                       control.sceneRect,
+                       std::nullopt};
+        collectPresses(*control.item, true, area.press);
+        if (!area.press) {
+            if (!pressable) {
+                pressable.emplace();
+                auto visit = [&](QQuickItem& item, const QRectF&) {
+                    if (item.isEnabled() && takesPresses(item))
+                        pressable->push_back(&item);
+                };
+                walk(*m_window.contentItem(), QRectF(0, 0, m_window.width(), m_window.height()), 1.0, visit);
+            }
+            const QPointF middle = area.drawn.center();
+            const auto covering =
+                std::find_if(pressable->rbegin(), pressable->rend(),
+                             [&](const QQuickItem* item) { return pressRect(*item).contains(middle); });
+            if (covering != pressable->rend())
+                area.press = pressRect(**covering);
+        }
+        areas.push_back(std::move(area));
+    }
+    std::stable_sort(areas.begin(), areas.end(),
+                     [](const TouchArea& a, const TouchArea& b) { return readsBefore(a.shown, b.shown); });
+    return areas;
+}
+
+SceneInspector::Found SceneInspector::activeFocus() const {
+    QQuickItem* item = m_window.activeFocusItem();
+    if (!item || item == m_window.contentItem())
+        return {};
+    QString name = accessibleName(*item);
+    if (name.isEmpty())
+        name = item->property("text").toString();
+    return Found{item, sceneRect(*item), name};
+}
+
+void SceneInspector::pressKey(Qt::Key key, Qt::KeyboardModifiers modifiers) {
+    const QString text = keyText(key);
+    qt_handleKeyEvent(&m_window, QEvent::KeyPress, key, modifiers, text, false, 1);
+    qt_handleKeyEvent(&m_window, QEvent::KeyRelease, key, modifiers, text, false, 1);
 }
 
 void SceneInspector::sendMouse(int type, QPointF scenePoint, bool pressed) {

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <QAccessible>
 #include <QPointF>
 #include <QRectF>
 #include <QString>
+#include <optional>
 #include <vector>
 
 class QQuickItem;
@@ -37,6 +39,31 @@ public:
     // away; an output that has no frame yet counts whole.
     std::vector<Found> videos() const;
 
+    // A control a finger presses: its drawn rectangle whole, the part of it not clipped
+    // away, and the scene bounding box of what takes its presses, less what clipping
+    // parents cut off (no rectangle when nothing does).
+    struct TouchArea {
+        QQuickItem* item = nullptr;
+        QString name;
+        QString role; // as AT-SPI names it: "push button", "check box", "slider"...
+        QRectF drawn;
+        QRectF shown;
+        std::optional<QRectF> press;
+    };
+    // Every visible, enabled control shown (buttons, check boxes, radio buttons, sliders,
+    // combo boxes, links), in reading order. What takes a control's presses are the items
+    // taking pointer presses (a MouseArea, a control of Qt Quick Controls, an item with a
+    // TapHandler) on the control itself and below it, but not those of the controls
+    // within it; without any, the topmost one covering the control's middle.
+    std::vector<TouchArea> touchAreas() const;
+    // The item with active focus, named by its accessible name or else its text; nothing
+    // when no item below the window's root has it.
+    Found activeFocus() const;
+
+    // A key's press and release, delivered as the platform delivers a keyboard's: shortcuts
+    // first, then the item with active focus, whose Tab and Backtab move the focus on.
+    void pressKey(Qt::Key key, Qt::KeyboardModifiers modifiers);
+
     // Press and release (twice for a double tap) at a point of the scene.
     void tap(QPointF scenePoint);
     void doubleTap(QPointF scenePoint);
@@ -47,6 +74,8 @@ public:
     void drag(QPointF from, QPointF to);
 
     static QString accessibleName(const QQuickItem& item);
+    // Set in QML (Accessible.role) or, for a Qt Quick Controls type, the one it takes.
+    static QAccessible::Role accessibleRole(const QQuickItem& item);
 
 private:
     template <typename Accept>

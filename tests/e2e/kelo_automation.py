@@ -277,6 +277,43 @@ class AutomationHost:
                 raise AutomationError(f"routes are {shown}, expected {list(expected)}")
             time.sleep(0.05)
 
+    KEYS = ("Tab", "Backtab", "Space", "Return", "Enter", "Escape", "Left", "Right", "Up", "Down")
+
+    def key(self, name):
+        """Presses and releases a key as a keyboard would: Escape is the back action, Tab
+        and Backtab move the focus on."""
+        if name not in self.KEYS:
+            raise ValueError(name)
+        self.expect_ok(f"key {name}")
+
+    def focus(self):
+        """The item with active focus, {"name", "rect"} (name "" for an item with no
+        accessible name or text), or None."""
+        return self.json("focus")
+
+    def wait_focus(self, name, keys=(), timeout=5.0):
+        """Presses the keys in turn (as many as it takes, at most len(keys)) until the item
+        named `name` has the focus; polls, bounded, when there are none. Returns the focus."""
+        keys = list(keys)
+        deadline = time.monotonic() + timeout
+        while True:
+            focus = self.focus()
+            if focus is not None and focus["name"] == name:
+                return focus
+            if keys:
+                self.key(keys.pop(0))
+            elif time.monotonic() >= deadline:
+                raise AutomationError(f"{name!r} never took the focus; it is on {focus}")
+            else:
+                time.sleep(0.02)
+
+    def touch_areas(self):
+        """Every control shown: {"name", "role", "drawn", "shown", "press"}, each rectangle
+        {"x", "y", "width", "height"} in window coordinates; "press" is where presses reach
+        the control (None when nothing takes them), "shown" the part of "drawn" not clipped
+        away."""
+        return self.json("touch-areas")
+
     def shows_placeholder(self):
         """True while the top route is drawn by the stand-in for a screen not built yet."""
         return PLACEHOLDER_TEXT in self.texts()

@@ -2,6 +2,7 @@
 #include "support/fake_clock.h"
 
 #include <QCoreApplication>
+#include <QKeySequence>
 #include <gtest/gtest.h>
 #include <map>
 #include <utility>
@@ -23,6 +24,8 @@ public:
     bool virtualTime = true;
     // Set while the module is still handling an advance.
     std::function<void()> pendingAdvance;
+    std::optional<Focus> focused;
+    std::vector<TouchArea> areas;
 
     void send(const std::string& method, const std::string& argument,
               std::function<void(Answer)> onAnswer) override {
@@ -75,6 +78,11 @@ public:
         pendingAdvance = std::move(onHandled);
         return true;
     }
+    void pressKey(Qt::Key key, Qt::KeyboardModifiers modifiers) override {
+        actions.push_back("key " + QKeySequence(QKeyCombination(modifiers, key)).toString().toStdString());
+    }
+    std::optional<Focus> focus() override { return focused; }
+    std::vector<TouchArea> touchAreas() override { return areas; }
     void back() override { actions.push_back("back"); }
     void quit() override { actions.push_back("quit"); }
 
@@ -140,6 +148,13 @@ TEST_F(AutomationProtocolTest, EachCommandGetsItsReply) {
         {"lifecycle paused", "ok"},
         {"lifecycle resumed", "ok"},
         {"back", "ok"},
+        {"key Tab", "ok"},
+        {"key Backtab", "ok"},
+        {"key Space", "ok"},
+        {"key Enter", "ok"},
+        {"key Escape", "ok"},
+        {"focus", "ok null"},
+        {"touch-areas", "ok []"},
         {"wait-text 0 Powered by", "ok"},
         {"wait-name 0 Close", "ok"},
         {"quit", "ok"},
@@ -167,6 +182,10 @@ TEST_F(AutomationProtocolTest, EachCommandGetsItsReply) {
         {"rect-name", "error bad-arguments usage: rect-text <text> | rect-name <name>"},
         {"swipe-to-text up", "error bad-arguments usage: swipe-to-text up|down <text>"},
         {"swipe-to-text sideways Powered by", "error bad-arguments usage: swipe-to-text up|down <text>"},
+        {"key", "error bad-arguments usage: key Tab|Backtab|Space|Return|Enter|Escape|Left|Right|Up|Down"},
+        {"key tab", "error bad-arguments usage: key Tab|Backtab|Space|Return|Enter|Escape|Left|Right|Up|Down"},
+        {"key F1", "error bad-arguments usage: key Tab|Backtab|Space|Return|Enter|Escape|Left|Right|Up|Down"},
+        {"focus now", "error unknown-command focus"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(reply(c.line), c.reply) << c.line;
@@ -176,7 +195,21 @@ TEST_F(AutomationProtocolTest, EachCommandGetsItsReply) {
                                         "drag-slider 0 3.500000", "swipe 180,500 180,-100",
                                         "swipe-to-text up Powered by",
                                         "screenshot /tmp/a b.png", "screenshot /nope/x.png", "paused",
-                                        "resumed", "back", "quit"}));
+                                        "resumed", "back", "key Tab", "key Shift+Backtab", "key Space",
+                                        "key Num+Enter", "key Esc", "quit"}));
+}
+
+TEST_F(AutomationProtocolTest, FocusAndTouchAreasAnswerJson) {
+    target.focused = AutomationTarget::Focus{"Pause \"now\"", {1, 2, 3, 4}};
+    EXPECT_EQ(reply("focus"), R"(ok {"name":"Pause \"now\"","rect":{"height":4,"width":3,"x":1,"y":2}})");
+    target.areas = {{"Back", "push button", {24, 48, 35, 35}, {24, 48, 35, 30}, AutomationTarget::Rect{17, 41, 48, 48}},
+                    {"Card", "check box", {0, 0, 10, 10}, {0, 0, 10, 10}, std::nullopt}};
+    EXPECT_EQ(reply("touch-areas"),
+              R"(ok [{"drawn":{"height":35,"width":35,"x":24,"y":48},"name":"Back",)"
+              R"("press":{"height":48,"width":48,"x":17,"y":41},"role":"push button",)"
+              R"("shown":{"height":30,"width":35,"x":24,"y":48}},)"
+              R"({"drawn":{"height":10,"width":10,"x":0,"y":0},"name":"Card","press":null,"role":"check box",)"
+              R"("shown":{"height":10,"width":10,"x":0,"y":0}}])");
 }
 
 TEST_F(AutomationProtocolTest, ErrorAnswersCarryCodeAndMessageOnOneLine) {
