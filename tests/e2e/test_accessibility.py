@@ -68,6 +68,28 @@ class PlayerTest(unittest.TestCase):
             run.host.advance(5000)
             run.tree.wait(lambda root: "0:24" in texts_of(root), "the count-down did not read 0:24")
 
+    def test_the_count_down_announces_its_start_half_way_and_last_seconds_only(self):
+        """What a listener is told is a notification; it changes on those seconds alone,
+        not every second."""
+        with AccessibleEndToEnd(HOST, sandbox=sandbox, user_id=USER) as run:
+            self.open_player(run)
+
+            def announced(expected):
+                def check(root):
+                    names = [node.name for node in root.find_all(role="notification", showing=None)]
+                    return names if names == [expected] else None
+                return run.tree.wait(check, f"the count-down did not announce {expected!r}")
+            announced("30 seconds")
+            run.host.advance_until_text("0:20")
+            announced("30 seconds")
+            run.host.advance_until_text("0:15")
+            announced("Half way, 15 seconds left")
+            run.host.advance_until_text("0:04")
+            announced("Half way, 15 seconds left")
+            for seconds in ("3", "2", "1"):
+                run.host.advance_until_text("0:0" + seconds)
+                announced(seconds)
+
     def test_pause_and_back_are_triggered_through_the_tree(self):
         with AccessibleEndToEnd(HOST, sandbox=sandbox, user_id=USER) as run:
             self.open_player(run)

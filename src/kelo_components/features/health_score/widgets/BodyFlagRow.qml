@@ -1,8 +1,9 @@
 import QtQuick
 import Kelo.Components
 
-// One body segment: its name and a square in its flag's colour, which a screen reader
-// reads as the flag's status word.
+// One body segment: its name and a square in its flag's colour. A screen reader reads
+// the row as one line, the segment and its flag's status word: the colour alone says
+// nothing to a listener, or to someone who cannot tell red from green.
 Rectangle {
     id: root
 
@@ -12,10 +13,13 @@ Rectangle {
     property bool beige: false
 
     implicitHeight: 50
+    Accessible.role: Accessible.StaticText
+    Accessible.name: root.label + ": " + root.status
     radius: Theme.smallRadius
     color: beige ? Theme.colors.keloBeige : "white"
 
-    KeloText {
+    // Read as part of the row's name.
+    Text {
         anchors.left: parent.left
         anchors.leftMargin: 16
         anchors.right: flag.left
@@ -35,8 +39,6 @@ Rectangle {
         anchors.verticalCenter: parent.verticalCenter
         width: 26
         height: 26
-        Accessible.role: Accessible.Graphic
-        Accessible.name: root.status
 
         StandardShadow {
             anchors.fill: parent
