@@ -54,9 +54,12 @@ Item {
         }
     }
 
-    LoadingFadingCircle {
+    // Made only while the picture loads: a list of pictures would otherwise make twelve
+    // animated dots for each of them along with the list, before its first frame.
+    Loader {
         anchors.centerIn: parent
-        visible: root.status === Image.Loading
+        active: root.status === Image.Loading
+        sourceComponent: LoadingFadingCircle {}
     }
 
     Rectangle {
