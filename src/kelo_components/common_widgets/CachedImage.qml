@@ -32,9 +32,12 @@ Item {
     onPixelRatioChanged: Qt.callLater(settle)
     Component.onCompleted: Qt.callLater(settle)
 
-    EmptyImage {
+    // Made only without an address: hidden, it would still render its picture and lay out
+    // its text for every picture of a list.
+    Loader {
         anchors.fill: parent
-        visible: root.imageUrl.length === 0
+        active: root.imageUrl.length === 0
+        sourceComponent: EmptyImage {}
     }
 
     Loader {
