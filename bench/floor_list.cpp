@@ -3,8 +3,9 @@
 // on "send getResult <payload>" (the payload the module gets: apiBaseUrl, apiKey, userId)
 // makes a QML engine, registers the module's font, fetches the assessments, their
 // categories and the user's answers from the service at once, decodes them with
-// nlohmann/json and shows them as one list of cards, each with its picture, title and
-// description, under the count of those answered (floor_list/FloorList.qml).
+// nlohmann/json and shows them as the module's list draws them: under a coloured band
+// with the back arrow, the title and the count of those answered, one list of cards, each
+// with its shadow, picture, title and description (floor_list/FloorList.qml).
 //
 // It speaks the part of `kelo_host --automation` that bench/startup.py uses to time the
 // module, with the host's own scene inspection: "event first-frame" once the window has
@@ -97,7 +98,7 @@ public:
         m_dimensions = get(QStringLiteral("/api/v1/assessments_dimensions"));
         m_values = get(QStringLiteral("/api/v1/assessment_values?user_id=") +
                        QString::fromUtf8(QUrl::toPercentEncoding(service.userId)));
-        const QDir fonts(QStringLiteral(KELO_FONT_DIR));
+        const QDir fonts(QStringLiteral(KELO_ASSETS_DIR "/fonts/montserrat"));
         for (const QString& file : fonts.entryList({QStringLiteral("*.ttf")}, QDir::Files))
             QFontDatabase::addApplicationFont(fonts.filePath(file));
         m_engine = std::make_unique<QQmlEngine>();
@@ -106,6 +107,8 @@ public:
         m_list = qobject_cast<QQuickItem*>(component.create());
         if (!m_list)
             qFatal("%s", qPrintable(component.errorString()));
+        m_list->setProperty("backArrow",
+                            QUrl::fromLocalFile(QStringLiteral(KELO_ASSETS_DIR "/icon_arrow_back.svg")));
         m_list->setParentItem(m_window.contentItem());
         m_list->setSize(m_window.size());
         fill();

@@ -1,18 +1,35 @@
 import QtQuick
 
-// The assessments list with nothing of the module's around it: the page's title, then
-// each category's name and its entries, each a card with its picture, title and
-// description, in the module's font at the module's sizes.
+// The assessments list with nothing of the module's around it, drawing what the module's
+// list draws: the coloured band behind the top with the back arrow, the page's title and
+// count, then each category's name and its entries, each a card with a shadow, its
+// picture, title and description, in the module's font at the module's sizes.
 Flickable {
     id: root
 
     // [{name, entries: [{title, description, imageUrl}]}]
     property var categories: []
     property string counter
+    property url backArrow
 
     contentHeight: column.height + 48
     contentWidth: width
     clip: true
+
+    Rectangle {
+        width: root.width
+        height: 220
+        color: "#dff3ee"
+    }
+
+    Image {
+        x: 16
+        y: 16
+        width: 24
+        height: 24
+        source: root.backArrow
+        sourceSize: Qt.size(24, 24)
+    }
 
     Column {
         id: column
@@ -71,6 +88,16 @@ Flickable {
                         height: 106
                         radius: 20
                         color: "#f4efe9"
+
+                        Rectangle {
+                            x: 2
+                            y: 3
+                            z: -1
+                            width: parent.width
+                            height: parent.height
+                            radius: parent.radius
+                            color: "#29000000"
+                        }
 
                         Image {
                             x: 12
