@@ -18,7 +18,9 @@ Then, against a sandbox started on a free port, the time from the host's "getRes
 list drawn: kelo_host --automation is asked for its visible texts until a title of the
 list shows (each ask takes about a millisecond, so that is the resolution). Also printed:
 the time from the process's start to that list, which is what the user waits for when
-the host opens the module on the list.
+the host opens the module on the list. The same for its floor, started in turns with the
+host: bench_floor_list, the same list from the same answers in a bare QML program, asked
+the same way; and the module's ratio to it.
 
     bench/startup.py --build build-bench
 """
@@ -120,13 +122,26 @@ def main():
                            for name in programs if name != "module")
         print(f"{label:12s} module {module:6.1f} {unit:3s}  {floors}")
 
+    listers = {
+        "module": os.path.join(args.build, "apps/kelo_host/kelo_host"),
+        "floor": os.path.join(args.build, "bench/bench_floor_list"),
+    }
     with Sandbox(os.path.join(args.build, "apps/kelo_sandbox/kelo_sandbox")) as sandbox:
-        host = os.path.join(args.build, "apps/kelo_host/kelo_host")
-        first_list(host, sandbox, "warm")
-        runs = [first_list(host, sandbox, run) for run in range(args.runs)]
-    for label, times in (("getResult", [run[0] for run in runs]), ("process start", [run[1] for run in runs])):
-        print(f"{label} to the assessments list: median {statistics.median(times):.1f} ms, "
-              f"min {min(times):.1f} ms, max {max(times):.1f} ms")
+        for binary in listers.values():
+            first_list(binary, sandbox, "warm")
+        runs = {name: [] for name in listers}
+        for run in range(args.runs):
+            for name, binary in listers.items():
+                runs[name].append(first_list(binary, sandbox, f"{name}-{run}"))
+    for index, label in ((0, "getResult"), (1, "process start")):
+        medians = {}
+        for name in listers:
+            times = [sample[index] for sample in runs[name]]
+            medians[name] = statistics.median(times)
+            print(f"{label} to the assessments list, {name}: median {medians[name]:.1f} ms, "
+                  f"min {min(times):.1f} ms, max {max(times):.1f} ms")
+        print(f"{label} to the assessments list: the module is {medians['module'] / medians['floor']:.2f} "
+              f"times the floor")
 
 
 if __name__ == "__main__":

@@ -190,6 +190,11 @@ struct SandboxServer::Impl {
         });
         // Short, so stopping does not wait long on connections a client keeps open.
         server->set_keep_alive_timeout(2);
+        // An answer goes out in two writes, the head and then the body. On a connection
+        // kept open Nagle's algorithm holds the body until the client acknowledges the
+        // head, which it delays by 40 ms: every request after a connection's first would
+        // take that long, where a production server (nginx's default) answers at once.
+        server->set_tcp_nodelay(true);
     }
 
     static std::unique_ptr<httplib::Server> makeServer(const SandboxOptions& options) {

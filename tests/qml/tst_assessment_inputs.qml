@@ -123,6 +123,28 @@ Rectangle {
             compare(picture.height, 82)
         }
 
+        function test_the_completed_mark_shows_on_completed_entries_only_data() {
+            return [
+                { tag: "completed", isComplete: true },
+                { tag: "not completed", isComplete: false },
+            ]
+        }
+
+        function test_the_completed_mark_shows_on_completed_entries_only(data) {
+            const item = createTemporaryObject(listItem, root, { isComplete: data.isComplete })
+            waitForRendering(item)
+            const shownMark = () => find(item, child => child.visible && child.Accessible.name === "Completed")
+            const mark = shownMark()
+            compare(mark !== null, data.isComplete)
+            if (mark) {
+                compare(mark.width, 25)
+                compare(mark.height, 25)
+            }
+            // An answer given (or a reload) while the list is shown changes the entry in place.
+            item.isComplete = !data.isComplete
+            compare(shownMark() !== null, !data.isComplete)
+        }
+
         function test_the_busy_indicator_wears_the_icons_colour() {
             verify(TestHost.configure(JSON.stringify({ theme: { colors: { icons_color: "#123456",
                                                                           assessments: "#AA0000" } } })))

@@ -32,9 +32,12 @@ Item {
     onPixelRatioChanged: Qt.callLater(settle)
     Component.onCompleted: Qt.callLater(settle)
 
-    EmptyImage {
+    // Made only without an address: hidden, it would still render its picture and lay out
+    // its text for every picture of a list.
+    Loader {
         anchors.fill: parent
-        visible: root.imageUrl.length === 0
+        active: root.imageUrl.length === 0
+        sourceComponent: EmptyImage {}
     }
 
     Loader {
@@ -54,9 +57,12 @@ Item {
         }
     }
 
-    LoadingFadingCircle {
+    // Made only while the picture loads: a list of pictures would otherwise make twelve
+    // animated dots for each of them along with the list, before its first frame.
+    Loader {
         anchors.centerIn: parent
-        visible: root.status === Image.Loading
+        active: root.status === Image.Loading
+        sourceComponent: LoadingFadingCircle {}
     }
 
     Rectangle {

@@ -70,10 +70,12 @@ RoundedContainer {
             width: 25
             height: 25
 
-            IconStatus {
+            // Made only for a completed entry: most of a list is not, and the mark is a
+            // shadow, a disc and a drawn tick.
+            Loader {
                 anchors.fill: parent
-                size: 25
-                visible: root.isComplete
+                active: root.isComplete
+                sourceComponent: IconStatus { size: 25 }
             }
         }
     }
