@@ -190,6 +190,11 @@ struct SandboxServer::Impl {
         });
         // Short, so stopping does not wait long on connections a client keeps open.
         server->set_keep_alive_timeout(2);
+        // The library writes an answer's header and body apart. With Nagle's algorithm the
+        // body then waits for the client to acknowledge the header, which on a connection
+        // kept alive it delays by up to 40 ms: a service's answers come late by that much,
+        // at random, where any production server answers at once.
+        server->set_tcp_nodelay(true);
     }
 
     static std::unique_ptr<httplib::Server> makeServer(const SandboxOptions& options) {
