@@ -167,6 +167,12 @@ void AutomationSession::run(const std::string& line) {
             return usage(name == "wait-text" ? "wait-text <timeout-ms> <text>"
                                              : "wait-name <timeout-ms> <name>");
         waitFor(name == "wait-text", unescapeText(args.rest), m_clock.now() + *timeout);
+    } else if (name == "wait-drawn") {
+        const Command args = parse(rest);
+        const auto timeout = number<std::int64_t>(args.name);
+        if (!timeout || *timeout < 0 || args.rest.empty())
+            return usage("wait-drawn <timeout-ms> <text>");
+        waitDrawn(unescapeText(args.rest), *timeout);
     } else if (name == "tap-text" || name == "tap-name" || name == "double-tap-text" ||
                name == "double-tap-name") {
         if (rest.empty())
@@ -273,6 +279,20 @@ void AutomationSession::waitFor(bool byText, std::string target, std::int64_t de
                                  [this, byText, target = std::move(target), deadline]() mutable {
                                      waitFor(byText, std::move(target), deadline);
                                  });
+}
+
+void AutomationSession::waitDrawn(std::string text, std::int64_t timeout) {
+    m_target.setFrameHandler([this, text = std::move(text)] {
+        if (!m_target.hasVisibleText(text))
+            return;
+        m_timer.cancel();
+        m_target.setFrameHandler({});
+        reply("ok");
+    });
+    m_timer = m_clock.startTimer(timeout, [this] {
+        m_target.setFrameHandler({});
+        reply("timeout");
+    });
 }
 
 void AutomationSession::advanceUntilText(std::int64_t step, std::string text, std::int64_t deadline) {

@@ -76,6 +76,9 @@ public:
     // Moves the module's virtual clock; `onHandled` runs once the module has handled what
     // fell due. False, and nothing happens, when the module runs on real time.
     virtual bool advanceTime(std::int64_t ms, std::function<void()> onHandled) = 0;
+    // Runs `onDrawn` after each frame the window puts on screen, until it is replaced; an
+    // empty function stops it.
+    virtual void setFrameHandler(std::function<void()> onDrawn) = 0;
     // The platform back action.
     virtual void back() = 0;
     virtual void quit() = 0;
@@ -88,6 +91,7 @@ public:
 //   send <method> <argument to end of line>   ok | error <code> <message>
 //   wait-text <timeout-ms> <text>             ok | timeout
 //   wait-name <timeout-ms> <name>             ok | timeout
+//   wait-drawn <timeout-ms> <text>            ok | timeout
 //   tap-text <text> | tap-name <name>         ok | not-found
 //   double-tap-text <text> | double-tap-name <name>
 //                                             ok | not-found
@@ -118,11 +122,14 @@ public:
 // given, never on the module's: `advance` moves only the module's virtual clock.
 // advance-until-text moves the module's clock a step at a time, with a short real pause
 // between steps, until the text shows: for count-downs that start only once real work
-// (opening a clip) has finished.
+// (opening a clip) has finished. `wait-drawn` answers at the end of the first frame put on
+// screen that shows the text, not at a later look: the moment what a tap brings up is
+// there to see, for timing. A text already shown waits for the next frame, which comes
+// only when something changes.
 //
 // `key` presses and releases a key as a keyboard would, through the window: the module's
 // shortcuts (Escape is the back action) and then the item with active focus get it, and
-// Tab and Backtab move the focus along Qt Quick's focus chain. `focus` names the item
+// Tab and Backtab move the focus as the module's keyboard navigation moves it. `focus` names the item
 // with active focus by its accessible name, or else its text ("" when it has neither),
 // with its rectangle; null when no item has the focus. `touch-areas` lists every
 // visible, enabled control shown (a button, check box, radio button, slider, combo box
@@ -157,6 +164,7 @@ private:
     void reply(const std::string& line);
     // Until the text, or the control of that accessible name, shows.
     void waitFor(bool byText, std::string target, std::int64_t deadline);
+    void waitDrawn(std::string text, std::int64_t timeout);
     void advanceUntilText(std::int64_t step, std::string text, std::int64_t deadline);
 
     AutomationTarget& m_target;

@@ -182,6 +182,25 @@ bool ModuleTarget::advanceTime(std::int64_t ms, std::function<void()> onHandled)
     return true;
 }
 
+ModuleTarget::~ModuleTarget() {
+    QObject::disconnect(m_frameSwapped);
+}
+
+void ModuleTarget::setFrameHandler(std::function<void()> onDrawn) {
+    m_onFrameDrawn = std::move(onDrawn);
+    if (!m_onFrameDrawn) {
+        QObject::disconnect(std::exchange(m_frameSwapped, {}));
+    } else if (!m_frameSwapped) {
+        // The window's own thread: a threaded render loop swaps on its render thread, and
+        // the scene may be read only here. The handler may replace itself, so a copy runs.
+        QQuickWindow* window = m_module.window();
+        m_frameSwapped = QObject::connect(window, &QQuickWindow::frameSwapped, window, [this] {
+            if (const auto handler = m_onFrameDrawn)
+                handler();
+        });
+    }
+}
+
 void ModuleTarget::back() {
     m_module.handleBack();
 }

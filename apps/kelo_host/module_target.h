@@ -13,6 +13,7 @@ namespace kelo::host {
 class ModuleTarget final : public AutomationTarget {
 public:
     ModuleTarget(ModuleHost& module, std::function<void()> onQuit);
+    ~ModuleTarget() override;
 
     void send(const std::string& method, const std::string& argument,
               std::function<void(Answer)> onAnswer) override;
@@ -35,6 +36,7 @@ public:
     std::optional<std::string> screenshot(const std::string& path) override;
     void setPaused(bool paused) override;
     bool advanceTime(std::int64_t ms, std::function<void()> onHandled) override;
+    void setFrameHandler(std::function<void()> onDrawn) override;
     void back() override;
     void quit() override;
 
@@ -44,6 +46,9 @@ private:
     std::function<void()> m_onQuit;
     QTimer m_settle;
     std::function<void()> m_onSettled;
+    std::function<void()> m_onFrameDrawn;
+    // Only while a handler waits: a window with nobody watching pays nothing per frame.
+    QMetaObject::Connection m_frameSwapped;
 };
 
 } // namespace kelo::host

@@ -198,6 +198,13 @@ class AutomationHost:
         if reply != "ok":
             raise AutomationError(f"no control {name!r} showed ({reply}); shown: {self.texts()}")
 
+    def wait_drawn(self, text, timeout_ms=5000):
+        """Returns at the end of the first frame drawn from now on that shows the text."""
+        reply = self.command_line(f"wait-drawn {timeout_ms} {_command_text(text)}",
+                                  timeout=timeout_ms / 1000 + 10)
+        if reply != "ok":
+            raise AutomationError(f"{text!r} was not drawn ({reply}); shown: {self.texts()}")
+
     def _tap(self, command, target, timeout=5.0):
         """Taps once the target is shown: a control can be out of sight for a moment, as
         one at the right edge of a page still sliding in, which the stack clips."""

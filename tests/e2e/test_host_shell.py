@@ -41,6 +41,15 @@ class HostShellTest(unittest.TestCase):
             host.wait_text("apiKey & userId params are required")
             self.assertEqual(host.json("routes"), ["empty-keys"])
 
+    def test_wait_drawn_answers_at_a_frame_that_shows_the_text(self):
+        with AutomationHost([HOST, "--offscreen"]) as host:
+            # The launch screen's spinner turns, so frames keep coming.
+            host.wait_event("first-frame")
+            host.wait_drawn("Powered by")
+            self.assertEqual(host.command_line("wait-drawn 300 Nothing like it"), "timeout")
+            host.wait_drawn("Powered by")
+            self.assertEqual(host.json("routes"), ["splash-page"])
+
     def test_config_file_is_sent_once_the_module_is_up(self):
         import tempfile
         with tempfile.NamedTemporaryFile("w", suffix=".json", delete=False) as config:

@@ -83,8 +83,15 @@ public:
     }
     std::optional<Focus> focus() override { return focused; }
     std::vector<TouchArea> touchAreas() override { return areas; }
+    void setFrameHandler(std::function<void()> onDrawn) override { frameHandler = std::move(onDrawn); }
     void back() override { actions.push_back("back"); }
     void quit() override { actions.push_back("quit"); }
+
+    std::function<void()> frameHandler;
+    void drawFrame() {
+        if (const auto onDrawn = frameHandler)
+            onDrawn();
+    }
 
 private:
     bool named(const std::string& name) const {
@@ -167,6 +174,8 @@ TEST_F(AutomationProtocolTest, EachCommandGetsItsReply) {
         {"wait-text soon Powered by", "error bad-arguments usage: wait-text <timeout-ms> <text>"},
         {"wait-text 100", "error bad-arguments usage: wait-text <timeout-ms> <text>"},
         {"wait-name soon Close", "error bad-arguments usage: wait-name <timeout-ms> <name>"},
+        {"wait-drawn soon Done", "error bad-arguments usage: wait-drawn <timeout-ms> <text>"},
+        {"wait-drawn 100", "error bad-arguments usage: wait-drawn <timeout-ms> <text>"},
         {"drag-slider one 2", "error bad-arguments usage: drag-slider <index> <value>"},
         {"drag-slider -1 2", "error bad-arguments usage: drag-slider <index> <value>"},
         {"sleep -5", "error bad-arguments usage: sleep <ms>"},
@@ -260,6 +269,32 @@ TEST_F(AutomationProtocolTest, WaitTextAndWaitNameLookUntilTheyShowOrTimeRunsOut
         QCoreApplication::processEvents();
         EXPECT_EQ(output, std::vector<std::string>{"timeout"}) << command;
     }
+}
+
+TEST_F(AutomationProtocolTest, WaitDrawnAnswersAtTheFirstFrameThatShowsTheText) {
+    target.texts = {};
+    run({"wait-drawn 100 Done", "routes"});
+    target.drawFrame();
+    EXPECT_TRUE(output.empty()) << "a frame without the text";
+    target.texts = {"Done"};
+    clock.advance(60);
+    EXPECT_TRUE(output.empty()) << "shown, but not drawn yet";
+    target.drawFrame();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(output, (std::vector<std::string>{"ok", R"(ok ["splash-page"])"}));
+    EXPECT_FALSE(target.frameHandler) << "no more frames are watched";
+    clock.advance(100);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(output.size(), 2u) << "the deadline of an answered wait is gone";
+
+    run({"wait-drawn 100 Never"});
+    target.drawFrame();
+    clock.advance(99);
+    EXPECT_TRUE(output.empty());
+    clock.advance(1);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(output, std::vector<std::string>{"timeout"});
+    EXPECT_FALSE(target.frameHandler);
 }
 
 TEST_F(AutomationProtocolTest, SleepRepliesWhenTheTimeHasPassed) {

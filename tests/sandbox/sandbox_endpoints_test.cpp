@@ -9,10 +9,16 @@
 #include "sandbox/sandbox_fixture.h"
 
 #include <algorithm>
+#include <arpa/inet.h>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <map>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <set>
 #include <string>
+#include <sys/socket.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -208,6 +214,48 @@ TEST_F(SandboxEndpointsTest, PublicUrlReplacesTheBoundAddressInMedia) {
     startWith([](kelo::sandbox::SandboxOptions& options) { options.publicUrl = "http://10.0.2.2:9000"; });
     const auto page = api::InfoPage::fromJson(result("/api/v1/info_pages/1"));
     EXPECT_EQ(page.imageUrl, "http://10.0.2.2:9000/media/info/relief_start.png");
+}
+
+// The server's end of a loopback connection from `client` (a socket of this process).
+int acceptedSocket(int client) {
+    sockaddr_in local{};
+    socklen_t length = sizeof local;
+    getsockname(client, reinterpret_cast<sockaddr*>(&local), &length);
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+        const int fd = std::stoi(entry.path().filename().string());
+        sockaddr_in peer{};
+        length = sizeof peer;
+        if (fd != client && getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &length) == 0 &&
+            peer.sin_family == AF_INET && peer.sin_port == local.sin_port)
+            return fd;
+    }
+    return -1;
+}
+
+// An answer's header and body are written apart; with Nagle's algorithm the body would
+// wait on a kept-alive connection for the client's delayed acknowledgement of the header.
+TEST_F(SandboxTest, AnswersAreSentWithoutWaitingForAcknowledgements) {
+    const int connection = socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_GE(connection, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<std::uint16_t>(server->port()));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(connect(connection, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    const std::string request = "GET /api/v1/sdk_configuration HTTP/1.1\r\nHost: localhost\r\n"
+                                "Authorization: Apikey " +
+                                kelo::sandbox::testing::kTestKey + "\r\n\r\n";
+    ASSERT_EQ(write(connection, request.data(), request.size()), static_cast<ssize_t>(request.size()));
+    char answer[64];
+    ASSERT_GT(read(connection, answer, sizeof answer), 0) << "the sandbox answers";
+
+    const int accepted = acceptedSocket(connection);
+    ASSERT_GE(accepted, 0);
+    int noDelay = 0;
+    socklen_t length = sizeof noDelay;
+    ASSERT_EQ(getsockopt(accepted, IPPROTO_TCP, TCP_NODELAY, &noDelay, &length), 0);
+    EXPECT_NE(noDelay, 0);
+    close(connection);
 }
 
 } // namespace
