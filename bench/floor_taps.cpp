@@ -143,6 +143,9 @@ public:
     std::optional<Rect> textRect(const std::string&) override { return std::nullopt; }
     std::optional<Rect> nameRect(const std::string&) override { return std::nullopt; }
     std::vector<std::string> routes() override { return {}; }
+    void pressKey(Qt::Key, Qt::KeyboardModifiers) override {}
+    std::optional<Focus> focus() override { return std::nullopt; }
+    std::vector<TouchArea> touchAreas() override { return {}; }
     std::optional<std::string> screenshot(const std::string&) override {
         return "the floor takes no pictures";
     }
