@@ -4,6 +4,7 @@ import Kelo.Components
 
 // The host's hideDropShadow drops every standard shadow, but not one a caller asked for.
 Item {
+    id: root
     width: 390
     height: 400
 
@@ -25,6 +26,25 @@ Item {
         InstructionsList { id: instructions; width: 300; instructions: ["One", "Two"] }
     }
 
+    Component {
+        id: castBox
+        // A shadow under an opaque box, as the cards and round buttons cast theirs.
+        Item {
+            property alias kind: shadow.kind
+            property alias opaqueBox: shadow.opaqueBox
+            property alias cornerRadius: box.radius
+            width: 160
+            height: 120
+            Rectangle { anchors.fill: parent; color: "#F9F7F4" }
+            StandardShadow {
+                id: shadow
+                x: 30; y: 30; width: 100; height: 60
+                cornerRadius: box.radius
+            }
+            Rectangle { id: box; x: 30; y: 30; width: 100; height: 60; color: "white" }
+        }
+    }
+
     TestCase {
         name: "StandardShadows"
         when: windowShown
@@ -39,6 +59,30 @@ Item {
         }
         function drawn(item) {
             return shadows(item, []).filter(shadow => shadow.visible).length
+        }
+
+        // Under an opaque box the shadow leaves what the box covers undrawn: not a pixel of
+        // the picture changes, whatever the box's corners and the shadow's offset.
+        function test_what_an_opaque_box_covers_is_left_undrawn_unseen_data() {
+            return [
+                { tag: "card, square", kind: StandardShadow.Card, cornerRadius: 0 },
+                { tag: "card, rounded", kind: StandardShadow.Card, cornerRadius: 20 },
+                { tag: "button, round", kind: StandardShadow.Button, cornerRadius: 30 },
+                { tag: "dot", kind: StandardShadow.Dot, cornerRadius: 5 },
+            ]
+        }
+        function test_what_an_opaque_box_covers_is_left_undrawn_unseen(data) {
+            const whole = createTemporaryObject(castBox, root, { kind: data.kind, cornerRadius: data.cornerRadius, opaqueBox: false })
+            const hollow = createTemporaryObject(castBox, root, { kind: data.kind, cornerRadius: data.cornerRadius, opaqueBox: true, y: 130 })
+            waitForRendering(hollow)
+            const a = grabImage(whole)
+            const b = grabImage(hollow)
+            for (let y = 0; y < whole.height; ++y) {
+                for (let x = 0; x < whole.width; ++x) {
+                    if (!Qt.colorEqual(a.pixel(x, y), b.pixel(x, y)))
+                        fail(`pixel ${x},${y}: ${a.pixel(x, y)} with the whole shadow, ${b.pixel(x, y)} hollow`)
+                }
+            }
         }
 
         function cleanup() {

@@ -47,6 +47,8 @@ ButtonBase {
             z: -1
             kind: StandardShadow.Button
             cornerRadius: parent.radius
+            // The white circle over it.
+            opaqueBox: true
             visible: !root.hideShadow
         }
 

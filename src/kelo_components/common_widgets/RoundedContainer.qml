@@ -23,6 +23,7 @@ Item {
         anchors.fill: parent
         kind: StandardShadow.Card
         cornerRadius: root.borderRadius
+        opaqueBox: root.color.a === 1
         forced: root.boxShadow ? true : false
         color: root.boxShadow ? (root.boxShadow.color ?? "#29000000") : "#29000000"
         offsetX: root.boxShadow ? (root.boxShadow.x ?? 0) : 2

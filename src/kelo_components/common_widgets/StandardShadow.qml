@@ -20,6 +20,8 @@ Item {
     property real offsetY: kind === StandardShadow.Dot ? 2 : 3
     property real blur: kind === StandardShadow.Dot ? 4 : 6
     property bool forced: false
+    // The box that casts it is opaque: what it covers of the shadow is left undrawn.
+    property bool opaqueBox: false
 
     visible: forced || !Theme.colors.hideDropShadow
 
@@ -32,6 +34,13 @@ Item {
         width: root.width + 2 * pad
         height: root.height + 2 * pad
         inset: pad
+        // The box, less its rounded corners: inside a corner of radius r, what lies
+        // r (1 - 1/sqrt 2) in from both edges, and a pixel more that the box's edge blends.
+        readonly property real cornerCut: root.cornerRadius * (1 - Math.SQRT1_2) + 1
+        covered: root.opaqueBox
+                 ? Qt.rect(pad - root.offsetX + cornerCut, pad - root.offsetY + cornerCut,
+                           Math.max(0, root.width - 2 * cornerCut), Math.max(0, root.height - 2 * cornerCut))
+                 : Qt.rect(0, 0, 0, 0)
         cornerRadius: root.cornerRadius
         blur: root.blur
         color: root.color

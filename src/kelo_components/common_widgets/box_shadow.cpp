@@ -95,6 +95,13 @@ void BoxShadow::setInset(qreal inset) {
     invalidate();
 }
 
+void BoxShadow::setCovered(const QRectF& covered) {
+    if (covered == m_covered)
+        return;
+    m_covered = covered;
+    invalidate();
+}
+
 void BoxShadow::invalidate() {
     m_stale = true;
     emit changed();
@@ -177,12 +184,38 @@ QSGNode* BoxShadow::updatePaintNode(QSGNode* old, UpdatePaintNodeData*) {
         return nullptr;
     // The texture shares the cached image's pixels (implicit sharing); only a backend
     // that uploads to the GPU makes a copy, there.
-    QSGImageNode* node = window()->createImageNode();
-    node->setOwnsTexture(true);
-    node->setTexture(window()->createTextureFromImage(image));
-    node->setFiltering(QSGTexture::Linear);
-    node->setRect(QRectF(QPointF(0, 0), QSizeF(size)));
-    return node;
+    QSGTexture* texture = window()->createTextureFromImage(image);
+    const QRectF whole(QPointF(0, 0), QSizeF(size));
+    const QRectF hole = m_covered.intersected(whole).toAlignedRect().intersected(whole.toRect());
+    // Without a hole, the whole picture; with one, the four bands around it, each showing
+    // its own part of the same texture.
+    const std::vector<QRectF> parts = hole.isEmpty()
+        ? std::vector<QRectF>{whole}
+        : std::vector<QRectF>{{whole.left(), whole.top(), whole.width(), hole.top()},
+                              {whole.left(), hole.bottom(), whole.width(), whole.bottom() - hole.bottom()},
+                              {whole.left(), hole.top(), hole.left(), hole.height()},
+                              {hole.right(), hole.top(), whole.right() - hole.right(), hole.height()}};
+    QSGNode* root = nullptr;
+    bool owner = true;
+    for (const QRectF& part : parts) {
+        if (part.isEmpty())
+            continue;
+        QSGImageNode* node = window()->createImageNode();
+        // One of them deletes the texture, with itself.
+        node->setOwnsTexture(owner);
+        owner = false;
+        node->setTexture(texture);
+        node->setFiltering(QSGTexture::Linear);
+        node->setRect(part);
+        node->setSourceRect(part);
+        if (root == nullptr)
+            root = node;
+        else
+            root->appendChildNode(node);
+    }
+    if (root == nullptr)
+        delete texture;
+    return root;
 }
 
 } // namespace kelo::components

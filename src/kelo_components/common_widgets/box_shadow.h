@@ -20,6 +20,10 @@ class BoxShadow : public QQuickItem {
     // The blur radius of a box shadow (not a Gaussian sigma).
     Q_PROPERTY(qreal blur READ blur WRITE setBlur NOTIFY changed)
     Q_PROPERTY(qreal inset READ inset WRITE setInset NOTIFY changed)
+    // The part an opaque box lies over, in the item's coordinates: left undrawn, since none
+    // of it would show. Blending a card's whole shadow under the card, every frame a clip
+    // plays, was a good part of what drawing the exercise page cost.
+    Q_PROPERTY(QRectF covered READ covered WRITE setCovered NOTIFY changed)
 
 public:
     explicit BoxShadow(QQuickItem* parent = nullptr);
@@ -32,6 +36,8 @@ public:
     void setBlur(qreal blur);
     qreal inset() const { return m_inset; }
     void setInset(qreal inset);
+    QRectF covered() const { return m_covered; }
+    void setCovered(const QRectF& covered);
 
     // The shadow image itself, for tests: alpha only, in the colour's hue.
     static QImage render(QSize size, qreal inset, qreal cornerRadius, qreal blur, const QColor& color);
@@ -55,6 +61,7 @@ private:
     qreal m_cornerRadius = 0;
     qreal m_blur = 6;
     qreal m_inset = 0;
+    QRectF m_covered;
     // The node's image no longer matches the item.
     bool m_stale = true;
 };

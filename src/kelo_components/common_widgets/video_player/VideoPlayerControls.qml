@@ -29,6 +29,7 @@ Item {
         anchors.fill: parent
         kind: StandardShadow.Card
         cornerRadius: bar.radius
+        opaqueBox: bar.color.a === 1
     }
 
     Rectangle {
