@@ -11,6 +11,7 @@
 #include "kelo_components/view_model/module_context.h"
 #include "kelo_module/launch_splash.h"
 #include "kelo_module/my_app.h"
+#include "kelo_module/starting_page.h"
 #include "platform/qt/lazy_media_backend.h"
 #include "platform/qt/qt_clock.h"
 #include "platform/qt/qt_file_cache.h"
@@ -21,6 +22,7 @@
 #include <QQmlEngine>
 #include <QQuickWindow>
 #include <QStandardPaths>
+#include <QTimer>
 #include <QtQml/QQmlExtensionPlugin>
 #include <stdexcept>
 #include <utility>
@@ -46,6 +48,12 @@ void bestEffort(void (platform::AppPlatform::*request)(), platform::AppPlatform&
     } catch (...) {
         // A platform that cannot honour a look request still runs the module.
     }
+}
+
+const QUrl& rootFile() {
+    // A file of Kelo.Components, so that it too is compiled ahead of time.
+    static const QUrl file(QStringLiteral("qrc:/Kelo/Components/navigation/ModuleRoot.qml"));
+    return file;
 }
 
 } // namespace
@@ -127,9 +135,9 @@ ModuleRuntime::ModuleRuntime(RuntimeOptions options) {
     // The launch screen stands for the splash page in the default theme; anything else to
     // show needs the screens: a configuration, or a route pushed onto the first stack.
     m_firstConfiguration = m_container->listen(components::moduleKeysManagerProvider,
-                                               [this](const components::ModuleKeys&) { loadScreens(); });
+                                               [this](const components::ModuleKeys&) { startLoadingScreens(); });
     m_firstRoutePushed = QObject::connect(m_app->navigator(), &components::Navigator::stackChanged,
-                                          m_window.get(), [this] { loadScreens(); });
+                                          m_window.get(), [this] { startLoadingScreens(); });
     if (m_hostPlatform)
         m_hostPlatform->setWindow(m_window.get());
     // Out of sight (never shown, or hidden by leaving), nothing keeps the display on.
@@ -145,45 +153,94 @@ QQmlEngine& ModuleRuntime::engine() {
     return *m_engine;
 }
 
-void ModuleRuntime::loadScreens() {
+void ModuleRuntime::startLoadingScreens() {
     if (m_engine)
         return;
     m_firstConfiguration.cancel();
     QObject::disconnect(m_firstRoutePushed);
-    // The launch screen draws with no font; the screens' first face sets up the font
-    // database, and the other faces come with the first screen but the splash (ModuleContext).
-    components::registerStartupFont();
+    // The first screen's requests go out before anything else. They follow one another, and
+    // each answer is read (and the next request sent) between two steps: the screen is
+    // often made with its data instead of waiting for it once made.
+    m_firstScreenData =
+        prefetchFirstScreen(m_container->read(components::moduleKeysManagerProvider), *m_container);
+
     m_engine = std::make_unique<QQmlEngine>();
     m_engine->addImportPath(QStringLiteral("qrc:/"));
     m_engine->setUiLanguage(QStringLiteral("en_US"));
     components::installAssetImageProviders(*m_engine);
     components::installNetworkImageCache(*m_engine);
-    auto* context = components::ModuleContext::install(*m_engine, *m_container);
-    m_app->setContext(context);
+    m_app->setContext(components::ModuleContext::install(*m_engine, *m_container));
+    // The window belongs to the engine's context, as a window made in QML would, so that
+    // what holds the window finds the module.
+    QQmlEngine::setContextForObject(m_window.get(), m_engine->rootContext());
 
-    // A file of Kelo.Components, so that it too is compiled ahead of time.
-    QQmlComponent component(m_engine.get(),
-                            QUrl(QStringLiteral("qrc:/Kelo/Components/navigation/ModuleRoot.qml")));
-    QObject* created = component.createWithInitialProperties(
+    struct NextStep {
+        ModuleRuntime* runtime;
+        void operator()() const {
+            if (runtime->loadNextScreensStep())
+                QTimer::singleShot(0, runtime->m_window.get(), *this);
+        }
+    };
+    QTimer::singleShot(0, m_window.get(), NextStep{this});
+}
+
+void ModuleRuntime::loadScreens() {
+    startLoadingScreens();
+    while (loadNextScreensStep()) {
+    }
+}
+
+bool ModuleRuntime::loadNextScreensStep() {
+    switch (m_screensStep) {
+    case 0:
+        // The launch screen draws with no font; the screens' first face sets up the font
+        // database, and the other faces come with the first screen but the splash
+        // (ModuleContext).
+        components::registerStartupFont();
+        break;
+    case 1:
+        // Loading a component loads the types it uses.
+        m_rootComponent = std::make_unique<QQmlComponent>(m_engine.get(), rootFile());
+        break;
+    case 2: {
+        // The first screen's, which making the root would load otherwise.
+        const std::vector<components::Route> routes = m_app->navigator()->routes();
+        if (!routes.empty())
+            components::ModuleContext::ofEngine(m_engine.get())->screenComponent(routes.front().screen);
+        break;
+    }
+    case 3:
+        showScreens();
+        break;
+    default:
+        return false;
+    }
+    ++m_screensStep;
+    return m_screensStep < kScreensSteps;
+}
+
+void ModuleRuntime::showScreens() {
+    QObject* created = m_rootComponent->createWithInitialProperties(
         {{QStringLiteral("app"), QVariant::fromValue<QObject*>(m_app.get())}});
     auto* root = qobject_cast<QQuickItem*>(created);
     if (!root) {
         delete created;
-        throw std::runtime_error("the app root did not load: " + component.errorString().toStdString());
+        throw std::runtime_error("the app root did not load: " + m_rootComponent->errorString().toStdString());
     }
-    // Goes with the window, before the engine. The window belongs to the engine's context,
-    // as a window made in QML would, so that what holds the window finds the module.
-    QQmlEngine::setContextForObject(m_window.get(), m_engine->rootContext());
+    m_rootComponent.reset();
+    // Goes with the window, before the engine.
     root->setParent(m_window->contentItem());
     root->setParentItem(m_window->contentItem());
     // Later: the screens may be made from within one of its own events.
     LaunchSplash* launchSplash = std::exchange(m_launchSplash, nullptr);
     launchSplash->setVisible(false);
     launchSplash->deleteLater();
+    // The first screen listens to its data itself now.
+    m_firstScreenData.cancel();
 }
 
 void ModuleRuntime::handleBack() {
-    if (m_engine) {
+    if (screensLoaded()) {
         if (auto* context = components::ModuleContext::ofEngine(m_engine.get())) {
             context->handleBack();
             return;
@@ -199,11 +256,13 @@ ModuleRuntime::~ModuleRuntime() {
     // Screens first (their view models listen to the container), then the root, then the
     // engine's singletons, and the container last.
     m_firstConfiguration.cancel();
+    m_firstScreenData.cancel();
     m_window.reset();
     m_app.reset();
     // Screens popped just before are only scheduled for deletion; they must go while the
     // engine that runs their animations and bindings still exists.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    m_rootComponent.reset();
     m_engine.reset();
     m_container.reset();
 }

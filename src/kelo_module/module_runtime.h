@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+class QQmlComponent;
 class QQmlEngine;
 class QQuickWindow;
 
@@ -38,8 +39,8 @@ struct RuntimeOptions {
 // Needs a QGuiApplication on this thread.
 //
 // Start-up shows the launch screen only. The QML engine and the screens are made with the
-// host's first configuration (or when something asks for the engine): a module that is
-// opened pays at once for its first frame alone.
+// host's first configuration (or at once when something asks for the engine): a module
+// that is opened pays at once for its first frame alone.
 class ModuleRuntime {
 public:
     explicit ModuleRuntime(RuntimeOptions options = {});
@@ -58,12 +59,20 @@ public:
     // Makes the screens when they are not made yet.
     QQmlEngine& engine();
     QQuickWindow* window() { return m_window.get(); }
-    bool screensLoaded() const { return m_engine != nullptr; }
+    // Whether the screens stand in the launch screen's place.
+    bool screensLoaded() const { return m_screensStep == kScreensSteps; }
     // The platform back action: what the top screen's back control does, or a pop, or leaving.
     void handleBack();
 
 private:
+    static constexpr int kScreensSteps = 4;
+
+    // Makes the engine, then the screens in steps, one per turn of the event loop, while the
+    // launch screen stays; loadScreens makes what is left at once.
+    void startLoadingScreens();
     void loadScreens();
+    bool loadNextScreensStep();
+    void showScreens();
 
     std::shared_ptr<platform::AppPlatform> m_platform;
     std::shared_ptr<HostAppPlatform> m_hostPlatform;
@@ -74,6 +83,9 @@ private:
     // Declared before what QML holds on to: it must be the last to go.
     std::unique_ptr<reactive::Container> m_container;
     std::unique_ptr<QQmlEngine> m_engine;
+    std::unique_ptr<QQmlComponent> m_rootComponent;
+    int m_screensStep = 0;
+    reactive::Subscription m_firstScreenData;
     std::unique_ptr<MyApp> m_app;
     std::unique_ptr<QQuickWindow> m_window;
     LaunchSplash* m_launchSplash = nullptr;

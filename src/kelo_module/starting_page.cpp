@@ -1,5 +1,7 @@
 #include "kelo_module/starting_page.h"
 
+#include "kelo_components/services/repository_providers.h"
+
 #include <algorithm>
 #include <iterator>
 
@@ -14,16 +16,33 @@ namespace {
 struct StartingPage {
     const char* name;
     Route (*open)(const ModuleKeys& keys);
+    // What the page shows first, when it comes from one provider; null when it does not.
+    reactive::Subscription (*prefetch)(const ModuleKeys& keys, reactive::Container& container) = nullptr;
 };
+
+template <typename P>
+reactive::Subscription keepLoaded(reactive::Container& container, const P& provider) {
+    return container.listen(provider, [](const auto&) {});
+}
 
 const StartingPage startingPages[] = {
     {"splash-page", [](const ModuleKeys&) { return routes::splashPage(); }},
-    {"assessments", [](const ModuleKeys&) { return routes::assessments(); }},
+    {"assessments", [](const ModuleKeys&) { return routes::assessments(); },
+     [](const ModuleKeys&, reactive::Container& container) {
+         return keepLoaded(container, components::assessmentsProvider);
+     }},
     {"assessment",
      [](const ModuleKeys& keys) {
          return keys.assessmentId ? routes::assessment(*keys.assessmentId) : routes::emptyKeys();
+     },
+     [](const ModuleKeys& keys, reactive::Container& container) {
+         return keys.assessmentId ? keepLoaded(container, components::getAssessmentProvider(*keys.assessmentId))
+                                  : reactive::Subscription{};
      }},
-    {"prescriptions", [](const ModuleKeys&) { return routes::prescriptions(); }},
+    {"prescriptions", [](const ModuleKeys&) { return routes::prescriptions(); },
+     [](const ModuleKeys&, reactive::Container& container) {
+         return keepLoaded(container, components::prescriptionsProvider);
+     }},
     {"session-builder", [](const ModuleKeys&) { return routes::sessionBuilder(); }},
     {"minis", [](const ModuleKeys&) { return routes::minis(); }},
     // The loading screen reads the selected workout itself, whether the host gave one or not.
@@ -35,13 +54,23 @@ const StartingPage startingPages[] = {
      }},
 };
 
-} // namespace
-
-Route firstRoute(const ModuleKeys& keys) {
+const StartingPage* startingPage(const ModuleKeys& keys) {
     const auto page =
         std::find_if(std::begin(startingPages), std::end(startingPages),
                      [&](const StartingPage& known) { return keys.startingPage == known.name; });
-    return page == std::end(startingPages) ? routes::directory() : page->open(keys);
+    return page == std::end(startingPages) ? nullptr : &*page;
+}
+
+} // namespace
+
+Route firstRoute(const ModuleKeys& keys) {
+    const StartingPage* page = startingPage(keys);
+    return page ? page->open(keys) : routes::directory();
+}
+
+reactive::Subscription prefetchFirstScreen(const ModuleKeys& keys, reactive::Container& container) {
+    const StartingPage* page = startingPage(keys);
+    return page && page->prefetch ? page->prefetch(keys, container) : reactive::Subscription{};
 }
 
 std::vector<std::string> startingPageNames() {

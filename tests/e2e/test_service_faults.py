@@ -133,7 +133,9 @@ class ServiceFaultsTest(unittest.TestCase):
             if screen.reach is not None:
                 screen.reach(e2e)
             if screen.starting_page == "workout":
-                e2e.host.advance(2000)  # the loading page's least wait, on module time
+                # The loading page's least wait, on module time, from when the page is made.
+                e2e.host.wait_text("Tailoring to you...")
+                e2e.host.advance(2000)
             e2e.host.wait_text(screen.error_text)
             e2e.host.tap_text("GO BACK")
             if screen.routes_after_go_back is not None:

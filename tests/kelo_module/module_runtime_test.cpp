@@ -1,5 +1,6 @@
 #include "kelo/kelo_module.h"
 #include "kelo/module_host.h"
+#include "kelo_components/assessment_fixture.h"
 #include "kelo_components/services/api_providers.h"
 #include "kelo_components/services/platform_providers.h"
 #include "kelo_components/view_model/module_context.h"
@@ -90,6 +91,39 @@ TEST_F(ModuleRuntimeTest, StartUpAsksForThePortraitLookAndListensBeforeAnyScreen
     EXPECT_EQ(runtime->app().navigator()->routeNames(), QStringList{"assessments"});
 }
 
+// The first screen's data is asked for with the configuration, before any screen is made,
+// and answers that come while the screens are made are there when the screen is: it shows
+// its list at once, never its loading placeholders.
+TEST_F(ModuleRuntimeTest, TheFirstScreensDataIsAskedForBeforeTheScreensAreMade) {
+    using testing_support::kBase;
+    using testing_support::okResult;
+    http->respond("GET", kBase + "/api/v1/assessments",
+                  okResult(json::array({testing_support::wireAssessment(4)})));
+    http->respond("GET", kBase + "/api/v1/assessment_values?user_id=user-1", okResult(json::array()));
+    http->respond("GET", kBase + "/api/v1/assessments_dimensions",
+                  okResult({{"assessment_series", json::array()},
+                            {"assessment_categories",
+                             json::array({{{"id", 2}, {"name", "Upper Body"}, {"order", 1}, {"assessment_series", json::array()}}})}}));
+    auto runtime = start();
+    http->holdAll(true);
+    getResult(*runtime, {{"startingPage", "assessments"},
+                         {"apiBaseUrl", kBase},
+                         {"apiKey", "key-1"},
+                         {"userId", "user-1"}});
+    ASSERT_EQ(http->requests().size(), 1u);
+    EXPECT_EQ(http->requests()[0].url, kBase + "/api/v1/assessments");
+    EXPECT_FALSE(runtime->screensLoaded());
+
+    http->holdAll(false);
+    http->releaseAll();
+    EXPECT_EQ(http->requests().size(), 4u) << "the answers, the dimensions and the answers again";
+    ASSERT_TRUE(eventually([&] { return runtime->screensLoaded(); }));
+    const QStringList shown = texts(*runtime);
+    EXPECT_TRUE(shown.contains("Assessments")) << shown.join("|").toStdString();
+    EXPECT_TRUE(shown.contains("Assessment 4")) << shown.join("|").toStdString();
+    EXPECT_EQ(http->requests().size(), 4u) << "the screen asks for nothing more";
+}
+
 TEST_F(ModuleRuntimeTest, TheSplashShowsUntilTheHostConfiguresTheModule) {
     auto runtime = start();
     EXPECT_EQ(runtime->window()->title(), "KELO SDK Module");
@@ -134,7 +168,6 @@ TEST_F(ModuleRuntimeTest, TheLaunchScreenLooksLikeTheSplashPageItStandsFor) {
     const QImage launch = runtime->window()->grabWindow();
 
     getResult(*runtime, {{"startingPage", "splash-page"}});
-    EXPECT_TRUE(runtime->screensLoaded());
     ASSERT_TRUE(eventually([&] { return topScreen(*runtime, "SplashPage") != nullptr; }));
     ASSERT_TRUE(eventually([&] { return texts(*runtime) == QStringList{"Powered by"}; }));
     const QImage page = runtime->window()->grabWindow();
