@@ -24,6 +24,17 @@ Item {
                 requested(item.children[i], found)
             return found
         }
+        function visibleMark(item, name) {
+            if (!item.visible)
+                return false
+            if (item.Accessible.name === name)
+                return true
+            for (let i = 0; i < item.children.length; ++i) {
+                if (visibleMark(item.children[i], name))
+                    return true
+            }
+            return false
+        }
         function visibleText(item, text) {
             if (!item.visible)
                 return false
@@ -50,10 +61,7 @@ Item {
             const image = createTemporaryObject(cachedImage, root, { imageUrl: "http://127.0.0.1:9/missing.png" })
             tryCompare(image, "status", Image.Error, 5000)
             verify(!visibleText(image, "No image found"))
-            let marked = false
-            for (let i = 0; i < image.children.length; ++i)
-                marked = marked || (image.children[i].visible && image.children[i].Accessible.name === "Image failed to load")
-            verify(marked, "the error mark shows")
+            verify(visibleMark(image, "Image failed to load"), "the error mark shows")
         }
 
         function test_an_address_is_shown_scaled_into_the_box() {

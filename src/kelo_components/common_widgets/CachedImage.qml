@@ -34,10 +34,10 @@ Item {
 
     // Made only without an address: hidden, it would still render its picture and lay out
     // its text for every picture of a list.
-    Loader {
+    OnDemandLoader {
         anchors.fill: parent
         active: root.imageUrl.length === 0
-        sourceComponent: EmptyImage {}
+        typeName: "EmptyImage"
     }
 
     Loader {
@@ -59,30 +59,33 @@ Item {
 
     // Made only while the picture loads: a list of pictures would otherwise make twelve
     // animated dots for each of them along with the list, before its first frame.
-    Loader {
+    OnDemandLoader {
         anchors.centerIn: parent
         active: root.status === Image.Loading
-        sourceComponent: LoadingFadingCircle {}
+        typeName: "LoadingFadingCircle"
     }
 
-    Rectangle {
+    // Made only for a picture that failed: its mark lays out a text of its own.
+    Loader {
         anchors.centerIn: parent
-        visible: root.status === Image.Error
-        width: 28
-        height: 28
-        radius: 14
-        color: Theme.error
-        Accessible.role: Accessible.Graphic
-        Accessible.name: "Image failed to load"
+        active: root.status === Image.Error
+        sourceComponent: Rectangle {
+            width: 28
+            height: 28
+            radius: 14
+            color: Theme.error
+            Accessible.role: Accessible.Graphic
+            Accessible.name: "Image failed to load"
 
-        // Part of the mark, which names itself.
-        Text {
-            anchors.centerIn: parent
-            text: "!"
-            color: "white"
-            font.family: Theme.fontFamily
-            font.pixelSize: 18
-            font.weight: Font.Bold
+            // Part of the mark, which names itself.
+            Text {
+                anchors.centerIn: parent
+                text: "!"
+                color: "white"
+                font.family: Theme.fontFamily
+                font.pixelSize: 18
+                font.weight: Font.Bold
+            }
         }
     }
 }

@@ -39,21 +39,27 @@ Item {
         color: root.color
     }
 
-    Rectangle {
+    // Made with the first press: a list of cards would make it, and its animation, for each.
+    Loader {
         id: ripple
 
         anchors.fill: parent
-        radius: root.borderRadius
-        color: "black"
-        opacity: tapArea.pressed ? 0.06 : 0
-        visible: root.interactive
-        Behavior on opacity { NumberAnimation { duration: 150 } }
+        active: false
+        sourceComponent: Rectangle {
+            radius: root.borderRadius
+            color: "black"
+            opacity: 0
+            Behavior on opacity { NumberAnimation { duration: 150 } }
+            // From nothing, as every later press.
+            Component.onCompleted: opacity = Qt.binding(() => tapArea.pressed ? 0.06 : 0)
+        }
     }
 
     MouseArea {
         id: tapArea
         anchors.fill: parent
         enabled: root.interactive
+        onPressed: ripple.active = true
         onClicked: root.tap()
     }
 

@@ -10,13 +10,16 @@ Item {
 
     Loader {
         anchors.fill: parent
-        sourceComponent: {
-            switch (model.state.phase) {
-            case "data": return content
-            case "error": return failure
-            default: return loading
-            }
-        }
+        active: model.state.phase === "data"
+        sourceComponent: content
+    }
+
+    // Seldom seen: the list is mostly asked for before the page is made. Named phases only:
+    // the model has none until the page is complete.
+    OnDemandLoader {
+        anchors.fill: parent
+        active: model.state.phase === "loading" || model.state.phase === "error"
+        typeName: model.state.phase === "error" ? "ErrorScreen" : "AssessmentsLoadingList"
     }
 
     Component {
@@ -26,15 +29,5 @@ Item {
             counterText: model.state.counter ?? ""
             onOpen: (categoryIndex, entryIndex) => model.openEntry(categoryIndex, entryIndex)
         }
-    }
-
-    Component {
-        id: loading
-        AssessmentsLoadingList {}
-    }
-
-    Component {
-        id: failure
-        ErrorScreen {}
     }
 }

@@ -65,18 +65,15 @@ RoundedContainer {
             }
         }
 
-        Item {
+        // Made only for a completed entry: most of a list is not, and the mark is a shadow,
+        // a disc and a drawn tick.
+        OnDemandLoader {
             anchors.verticalCenter: parent.verticalCenter
             width: 25
             height: 25
-
-            // Made only for a completed entry: most of a list is not, and the mark is a
-            // shadow, a disc and a drawn tick.
-            Loader {
-                anchors.fill: parent
-                active: root.isComplete
-                sourceComponent: IconStatus { size: 25 }
-            }
+            active: root.isComplete
+            typeName: "IconStatus"
+            onLoaded: item.size = 25
         }
     }
 }
