@@ -62,6 +62,9 @@ ModuleRuntime::ModuleRuntime(RuntimeOptions options) {
     // 1. The UI toolkit: the host made the application object.
     if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
         throw std::logic_error("the module needs a QGuiApplication");
+    // While the launch screen is drawn and the host configures the module, the font
+    // configuration the screens need is read alongside.
+    m_fontConfiguration = components::prepareFontConfiguration();
 
     if (options.appPlatform) {
         m_platform = std::move(options.appPlatform);

@@ -8,6 +8,7 @@
 #include <QMetaObject>
 #include <QSize>
 #include <memory>
+#include <thread>
 #include <vector>
 
 class QQmlComponent;
@@ -80,6 +81,7 @@ private:
     std::shared_ptr<platform::AppLifecycle> m_lifecycle;
     std::shared_ptr<platform::KeepAwake> m_keepAwake;
     std::unique_ptr<KeepAwakeRelay> m_keepAwakeRelay;
+    std::jthread m_fontConfiguration;
     // Declared before what QML holds on to: it must be the last to go.
     std::unique_ptr<reactive::Container> m_container;
     std::unique_ptr<QQmlEngine> m_engine;

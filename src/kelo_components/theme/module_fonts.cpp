@@ -8,6 +8,10 @@
 #include <QSet>
 #include <utility>
 
+#ifdef KELO_HAVE_FONTCONFIG
+#include <fontconfig/fontconfig.h>
+#endif
+
 namespace kelo::components {
 
 namespace {
@@ -30,6 +34,16 @@ void registerFont(const QString& path) {
 }
 
 } // namespace
+
+std::jthread prepareFontConfiguration() {
+#ifdef KELO_HAVE_FONTCONFIG
+    // Fontconfig sets its configuration up once per process, atomically: whichever thread
+    // asks first, the other finds it made.
+    return std::jthread([] { FcInit(); });
+#else
+    return {};
+#endif
+}
 
 void registerStartupFont() {
     registerFont(startupFont);

@@ -1,6 +1,14 @@
 #pragma once
 
+#include <thread>
+
 namespace kelo::components {
+
+// Reads the system's font configuration (fontconfig's files and its list of fonts) on a
+// thread of its own, which ends by itself. The first text of the screens sets up the font
+// database on the UI thread and would otherwise wait there for it. An empty thread where
+// Qt draws text without fontconfig.
+std::jthread prepareFontConfiguration();
 
 // Makes the module's own font families (assets/fonts) known by name to every text style.
 // Fonts are process-wide: a font already registered is not registered again.
