@@ -162,10 +162,13 @@ void ModuleRuntime::startLoadingScreens() {
     m_firstConfiguration.cancel();
     QObject::disconnect(m_firstRoutePushed);
     // The first screen's requests go out before anything else. They follow one another, and
-    // each answer is read (and the next request sent) between two steps: the screen is
-    // often made with its data instead of waiting for it once made.
-    m_firstScreenData =
-        prefetchFirstScreen(m_container->read(components::moduleKeysManagerProvider), *m_container);
+    // each answer is read (and the next request sent) between two steps, so that the screen
+    // is made with its data instead of its loading placeholders first.
+    m_firstScreenPending = true;
+    m_firstScreenData = prefetchFirstScreen(m_container->read(components::moduleKeysManagerProvider),
+                                            *m_container, [this] { stopWaitingForFirstScreen(); });
+    if (!m_firstScreenData.active())
+        m_firstScreenPending = false;
 
     m_engine = std::make_unique<QQmlEngine>();
     m_engine->addImportPath(QStringLiteral("qrc:/"));
@@ -177,18 +180,26 @@ void ModuleRuntime::startLoadingScreens() {
     // what holds the window finds the module.
     QQmlEngine::setContextForObject(m_window.get(), m_engine->rootContext());
 
-    struct NextStep {
-        ModuleRuntime* runtime;
-        void operator()() const {
-            if (runtime->loadNextScreensStep())
-                QTimer::singleShot(0, runtime->m_window.get(), *this);
-        }
-    };
-    QTimer::singleShot(0, m_window.get(), NextStep{this});
+    scheduleNextScreensStep();
+}
+
+void ModuleRuntime::scheduleNextScreensStep() {
+    QTimer::singleShot(0, m_window.get(), [this] {
+        if (loadNextScreensStep())
+            scheduleNextScreensStep();
+    });
+}
+
+void ModuleRuntime::stopWaitingForFirstScreen() {
+    if (!std::exchange(m_firstScreenPending, false))
+        return;
+    if (m_screensStep == kScreensSteps - 1)
+        scheduleNextScreensStep();
 }
 
 void ModuleRuntime::loadScreens() {
     startLoadingScreens();
+    m_firstScreenPending = false;
     while (loadNextScreensStep()) {
     }
 }
@@ -198,7 +209,10 @@ bool ModuleRuntime::loadNextScreensStep() {
     case 0:
         // The launch screen draws with no font; the screens' first face sets up the font
         // database, and the other faces come with the first screen but the splash
-        // (ModuleContext).
+        // (ModuleContext). The configuration read alongside is there by now, or nearly:
+        // waiting for it is shorter than reading it again here.
+        if (m_fontConfiguration.joinable())
+            m_fontConfiguration.join();
         components::registerStartupFont();
         break;
     case 1:
@@ -213,6 +227,12 @@ bool ModuleRuntime::loadNextScreensStep() {
         break;
     }
     case 3:
+        if (m_firstScreenPending) {
+            // A slow answer does not keep the launch screen: the first screen shows its
+            // loading placeholders then, as it would have.
+            QTimer::singleShot(kFirstScreenPatience, m_window.get(), [this] { stopWaitingForFirstScreen(); });
+            return false;
+        }
         showScreens();
         break;
     default:

@@ -67,12 +67,18 @@ public:
 
 private:
     static constexpr int kScreensSteps = 4;
+    // How long the last step waits for the first screen's data, in ms.
+    static constexpr int kFirstScreenPatience = 100;
 
     // Makes the engine, then the screens in steps, one per turn of the event loop, while the
-    // launch screen stays; loadScreens makes what is left at once.
+    // launch screen stays; the last step waits a little for the first screen's data.
+    // loadScreens makes what is left at once.
     void startLoadingScreens();
     void loadScreens();
+    // Whether it made a step and another remains.
     bool loadNextScreensStep();
+    void scheduleNextScreensStep();
+    void stopWaitingForFirstScreen();
     void showScreens();
 
     std::shared_ptr<platform::AppPlatform> m_platform;
@@ -88,6 +94,7 @@ private:
     std::unique_ptr<QQmlComponent> m_rootComponent;
     int m_screensStep = 0;
     reactive::Subscription m_firstScreenData;
+    bool m_firstScreenPending = false;
     std::unique_ptr<MyApp> m_app;
     std::unique_ptr<QQuickWindow> m_window;
     LaunchSplash* m_launchSplash = nullptr;

@@ -3,6 +3,7 @@
 #include "kelo_components/services/repository_providers.h"
 
 #include <algorithm>
+#include <functional>
 #include <iterator>
 
 namespace kelo::shell {
@@ -17,31 +18,40 @@ struct StartingPage {
     const char* name;
     Route (*open)(const ModuleKeys& keys);
     // What the page shows first, when it comes from one provider; null when it does not.
-    reactive::Subscription (*prefetch)(const ModuleKeys& keys, reactive::Container& container) = nullptr;
+    reactive::Subscription (*prefetch)(const ModuleKeys& keys, reactive::Container& container,
+                                       std::function<void()> settled) = nullptr;
 };
 
 template <typename P>
-reactive::Subscription keepLoaded(reactive::Container& container, const P& provider) {
-    return container.listen(provider, [](const auto&) {});
+reactive::Subscription keepLoaded(reactive::Container& container, const P& provider,
+                                  std::function<void()> settled) {
+    return container.listen(
+        provider,
+        [settled = std::move(settled)](const auto& value) {
+            if (!value.isLoading())
+                settled();
+        },
+        /*fireImmediately=*/true);
 }
 
 const StartingPage startingPages[] = {
     {"splash-page", [](const ModuleKeys&) { return routes::splashPage(); }},
     {"assessments", [](const ModuleKeys&) { return routes::assessments(); },
-     [](const ModuleKeys&, reactive::Container& container) {
-         return keepLoaded(container, components::assessmentsProvider);
+     [](const ModuleKeys&, reactive::Container& container, std::function<void()> settled) {
+         return keepLoaded(container, components::assessmentsProvider, std::move(settled));
      }},
     {"assessment",
      [](const ModuleKeys& keys) {
          return keys.assessmentId ? routes::assessment(*keys.assessmentId) : routes::emptyKeys();
      },
-     [](const ModuleKeys& keys, reactive::Container& container) {
-         return keys.assessmentId ? keepLoaded(container, components::getAssessmentProvider(*keys.assessmentId))
+     [](const ModuleKeys& keys, reactive::Container& container, std::function<void()> settled) {
+         return keys.assessmentId ? keepLoaded(container, components::getAssessmentProvider(*keys.assessmentId),
+                                               std::move(settled))
                                   : reactive::Subscription{};
      }},
     {"prescriptions", [](const ModuleKeys&) { return routes::prescriptions(); },
-     [](const ModuleKeys&, reactive::Container& container) {
-         return keepLoaded(container, components::prescriptionsProvider);
+     [](const ModuleKeys&, reactive::Container& container, std::function<void()> settled) {
+         return keepLoaded(container, components::prescriptionsProvider, std::move(settled));
      }},
     {"session-builder", [](const ModuleKeys&) { return routes::sessionBuilder(); }},
     {"minis", [](const ModuleKeys&) { return routes::minis(); }},
@@ -68,9 +78,10 @@ Route firstRoute(const ModuleKeys& keys) {
     return page ? page->open(keys) : routes::directory();
 }
 
-reactive::Subscription prefetchFirstScreen(const ModuleKeys& keys, reactive::Container& container) {
+reactive::Subscription prefetchFirstScreen(const ModuleKeys& keys, reactive::Container& container,
+                                           std::function<void()> settled) {
     const StartingPage* page = startingPage(keys);
-    return page && page->prefetch ? page->prefetch(keys, container) : reactive::Subscription{};
+    return page && page->prefetch ? page->prefetch(keys, container, std::move(settled)) : reactive::Subscription{};
 }
 
 std::vector<std::string> startingPageNames() {

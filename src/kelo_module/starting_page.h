@@ -4,6 +4,7 @@
 #include "kelo_components/persistence/module_keys.h"
 #include "reactive/reactive.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -16,8 +17,10 @@ components::Route firstRoute(const components::ModuleKeys& keys);
 
 // Starts loading what the first screen for these keys shows, if it comes from one
 // provider, and keeps it loaded until the subscription is cancelled: the screen finds it
-// on its way, or there, when it is made.
-reactive::Subscription prefetchFirstScreen(const components::ModuleKeys& keys, reactive::Container& container);
+// on its way, or there, when it is made. `settled` runs when it has loaded or failed (at
+// once if it has already); an empty subscription when there is nothing to load.
+reactive::Subscription prefetchFirstScreen(const components::ModuleKeys& keys, reactive::Container& container,
+                                           std::function<void()> settled);
 
 // The names firstRoute knows, in the order of its table: for the host's documentation.
 std::vector<std::string> startingPageNames();

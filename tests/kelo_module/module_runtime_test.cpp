@@ -124,6 +124,22 @@ TEST_F(ModuleRuntimeTest, TheFirstScreensDataIsAskedForBeforeTheScreensAreMade) 
     EXPECT_EQ(http->requests().size(), 4u) << "the screen asks for nothing more";
 }
 
+// A service that does not answer keeps the launch screen a moment only.
+TEST_F(ModuleRuntimeTest, AFirstScreenWhoseDataDoesNotComeShowsItsPlaceholders) {
+    auto runtime = start();
+    http->holdAll(true);
+    getResult(*runtime, {{"startingPage", "assessments"},
+                         {"apiBaseUrl", testing_support::kBase},
+                         {"apiKey", "key-1"},
+                         {"userId", "user-1"}});
+    ASSERT_TRUE(eventually([&] { return runtime->screensLoaded(); }));
+    EXPECT_EQ(http->heldCount(), 1u);
+    EXPECT_FALSE(texts(*runtime).contains("Powered by")) << "the launch screen gave way";
+    http->respond("GET", testing_support::kBase + "/api/v1/assessments", platform::HttpResponse{.status = 500});
+    http->holdAll(false);
+    http->releaseAll();
+}
+
 TEST_F(ModuleRuntimeTest, TheSplashShowsUntilTheHostConfiguresTheModule) {
     auto runtime = start();
     EXPECT_EQ(runtime->window()->title(), "KELO SDK Module");
