@@ -17,7 +17,7 @@ ButtonBase {
     property color color: Theme.colors.iconsColor
     property url source: svg.length > 0 ? Theme.tinted(color, svg) : ""
     property real size: 35
-    property bool hideShadow: !Theme.shadowsVisible
+    property bool hideShadow: Theme.colors.hideDropShadow
     // With a double-tap action a single tap waits until a second one can no longer come.
     property bool doubleTapEnabled: false
     // The accessible name; icon-only controls must have one.

@@ -1,15 +1,15 @@
 import QtQuick
 import Kelo.Components
 
-// A card: rounded corners, a fill (`color`, white unless set) and the card shadow. Children
-// go inside it.
-Rectangle {
+// A card: rounded corners, a fill and the card shadow. Children go inside it.
+Item {
     id: root
 
     signal tap()
 
     default property alias content: body.data
     property real borderRadius: Theme.mediumRadius
+    property color color: "white"
     // {color, x, y, blur}: a shadow of the caller's own, drawn even when the host hides
     // the standard ones.
     property var boxShadow: null
@@ -18,12 +18,9 @@ Rectangle {
 
     implicitWidth: body.childrenRect.width
     implicitHeight: body.childrenRect.height
-    radius: borderRadius
 
-    // Under the fill.
     StandardShadow {
         anchors.fill: parent
-        z: -1
         kind: StandardShadow.Card
         cornerRadius: root.borderRadius
         opaqueBox: root.color.a === 1
@@ -32,6 +29,14 @@ Rectangle {
         offsetX: root.boxShadow ? (root.boxShadow.x ?? 0) : 2
         offsetY: root.boxShadow ? (root.boxShadow.y ?? 0) : 3
         blur: root.boxShadow ? (root.boxShadow.blur ?? 0) : 6
+    }
+
+    Rectangle {
+        id: fill
+
+        anchors.fill: parent
+        radius: root.borderRadius
+        color: root.color
     }
 
     // Made with the first press: a list of cards would make it, and its animation, for each.

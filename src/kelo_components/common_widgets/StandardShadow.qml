@@ -23,7 +23,7 @@ Item {
     // The box that casts it is opaque: what it covers of the shadow is left undrawn.
     property bool opaqueBox: false
 
-    visible: forced || Theme.shadowsVisible
+    visible: forced || !Theme.colors.hideDropShadow
 
     BoxShadow {
         // Past three standard deviations nothing shows.

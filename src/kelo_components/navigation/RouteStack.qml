@@ -57,24 +57,22 @@ FocusScope {
 
             // A sheet that animates its own coming and going (sheetProgress, dismiss())
             // takes the barrier along and closes itself when the barrier is tapped.
-            Loader {
+            Rectangle {
                 anchors.fill: parent
-                active: holder.isDialog || holder.isSheet
-                sourceComponent: Rectangle {
-                    color: "#8A000000"
-                    opacity: holder.content && typeof holder.content.sheetProgress === "number"
-                             ? holder.content.sheetProgress : 1
+                visible: holder.isDialog || holder.isSheet
+                color: "#8A000000"
+                opacity: holder.content && typeof holder.content.sheetProgress === "number"
+                         ? holder.content.sheetProgress : 1
 
-                    MouseArea {
-                        anchors.fill: parent
-                        onClicked: {
-                            if (!holder.isTop)
-                                return
-                            if (holder.content && typeof holder.content.dismiss === "function")
-                                holder.content.dismiss()
-                            else
-                                stack.navigator.pop()
-                        }
+                MouseArea {
+                    anchors.fill: parent
+                    onClicked: {
+                        if (!holder.isTop)
+                            return
+                        if (holder.content && typeof holder.content.dismiss === "function")
+                            holder.content.dismiss()
+                        else
+                            stack.navigator.pop()
                     }
                 }
             }
