@@ -35,6 +35,29 @@ FIELD_CHROMA = 32
 # Pixels that must change between two frames of a moving clip: the bar alone grows by far
 # more in a second. A frame that stands still changes none.
 MOVED_PIXELS = 100
+# How far around a button its circle is looked for: less than the gap to its neighbours.
+BUTTON_SLACK = 4
+
+
+def first_exercise():
+    """The name of the first prescribed exercise of the sandbox's list for USER."""
+    segments = sandbox.service("GET", "/api/v1/body_segments/body_segment_exercises?user_id="
+                               + USER + "&exclude_all_equipment=true")["result"]
+    return [e["name"] for s in segments for e in s["prescribed_execises"]][0]
+
+
+def white_box(image, area):
+    """The smallest rectangle around the white pixels of the area, or None."""
+    xs, ys = [], []
+    for y in range(max(0, area.y), min(image.height, area.y + area.height)):
+        row = image.rows[y]
+        for x in range(max(0, area.x), min(image.width, area.x + area.width)):
+            if min(row[x]) >= 245:
+                xs.append(x)
+                ys.append(y)
+    if not xs:
+        return None
+    return Rect(min(xs), min(ys), max(xs) - min(xs) + 1, max(ys) - min(ys) + 1)
 
 
 def setUpModule():
@@ -122,9 +145,7 @@ class VideoFramesTest(unittest.TestCase):
 
     def test_a_playing_exercise_shows_its_clip_moving(self):
         sandbox.service("POST", "/api/v1/assessment_values", [{"user_id": USER, "assessment_values": {"10": "2"}}])
-        segments = sandbox.service("GET", "/api/v1/body_segments/body_segment_exercises?user_id="
-                                   + USER + "&exclude_all_equipment=true")["result"]
-        first = [e["name"] for s in segments for e in s["prescribed_execises"]][0]
+        first = first_exercise()
         with self.in_window() as e2e:
             host = e2e.host
             e2e.open("prescriptions")
@@ -150,6 +171,32 @@ class VideoFramesTest(unittest.TestCase):
             moved = self.wait_for_change(host, area, held)
             self.assertGreaterEqual(changed_pixels(held, moved), MOVED_PIXELS,
                                     "the clip did not play on when the app returned")
+
+    def test_the_controls_over_a_playing_clip_are_drawn_where_they_stand(self):
+        # The top row and the playback bar are drawn from pictures of their own while a
+        # clip plays; each white button must still show where the control is, at its size.
+        sandbox.service("POST", "/api/v1/assessment_values", [{"user_id": USER, "assessment_values": {"10": "2"}}])
+        with self.in_window() as e2e:
+            host = e2e.host
+            e2e.open("prescriptions")
+            first = first_exercise()
+            host.wait_text(first)
+            host.tap_text(first)
+            host.wait_routes(["prescriptions", "prescription"])
+            self.wait_for_picture(host, self.clip_area(host))
+            controls = {name: Rect.from_json(host.rect_name(name))
+                        for name in ("Back", "Sound", "Info", "Previous", "Pause", "Next")}
+            path = f"{self.shots.name}/controls.png"
+            host.screenshot(path)
+            image = PngImage.load(path)
+            for name, rect in controls.items():
+                with self.subTest(control=name):
+                    drawn = white_box(image, rect.inset(-BUTTON_SLACK))
+                    self.assertIsNotNone(drawn, f"no white circle near {name} at {rect}")
+                    # The circle's outermost pixels are blended with what lies around it.
+                    for edge in ("x", "y", "width", "height"):
+                        self.assertLessEqual(abs(getattr(drawn, edge) - getattr(rect, edge)), 2,
+                                             f"{name} stands at {rect}, its circle is drawn at {drawn}")
 
     def test_the_video_slider_shows_the_first_frame_and_the_frame_of_the_dragged_second(self):
         with self.in_window() as e2e:

@@ -40,6 +40,7 @@ Item {
         foregroundColor: Theme.colors.prescriptionsBackground
         heightTop: 140
         contentTopPadding: 140
+        appBarLayered: true
         appBar: Component {
             Item {
                 id: bar
