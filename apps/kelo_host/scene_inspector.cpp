@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QHash>
 #include <QMouseEvent>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -21,24 +22,39 @@ namespace kelo::host {
 namespace {
 
 bool isTextItem(const QQuickItem& item) {
+    // Asked of every item shown, after every frame while a command waits for a text: the
+    // answer is kept per type (a QML type's meta-object lives as long as its engine, and
+    // the host has one).
+    static QHash<const QMetaObject*, bool> known;
+    const QMetaObject* type = item.metaObject();
+    if (const auto found = known.constFind(type); found != known.cend())
+        return *found;
     // The launch screen's texts are part of its pictures (kelo::shell::DrawnText).
-    return item.inherits("QQuickText") || item.inherits("QQuickTextInput") ||
-           item.inherits("QQuickTextEdit") || item.inherits("kelo::shell::DrawnText");
+    const bool text = item.inherits("QQuickText") || item.inherits("QQuickTextInput") ||
+                      item.inherits("QQuickTextEdit") || item.inherits("kelo::shell::DrawnText");
+    known.insert(type, text);
+    return text;
 }
 
-// Children in the order they are painted: by z, then by declaration.
+// Children in the order they are painted: by z, then by declaration. Most share one z:
+// a walk runs after every frame while a command waits to see a text drawn, so it sorts
+// only when it must (its own time is counted in what the benchmarks measure).
 QList<QQuickItem*> paintOrder(const QQuickItem& item) {
     QList<QQuickItem*> children = item.childItems();
-    std::stable_sort(children.begin(), children.end(),
-                     [](const QQuickItem* a, const QQuickItem* b) { return a->z() < b->z(); });
+    const auto byZ = [](const QQuickItem* a, const QQuickItem* b) { return a->z() < b->z(); };
+    if (!std::is_sorted(children.begin(), children.end(), byZ))
+        std::stable_sort(children.begin(), children.end(), byZ);
     return children;
 }
 
 // Positioners and layouts place their children when the window polishes, just before
 // the next frame. A command may arrive between a change and that frame, when new items
 // still sit where they were created; a person never sees that state, so settle it first.
-// Children first: a parent's layout depends on its children's sizes.
+// Children first: a parent's layout depends on its children's sizes. What is hidden shows
+// nothing, whatever its layout.
 void polishTree(QQuickItem& item) {
+    if (!item.isVisible())
+        return;
     for (QQuickItem* child : item.childItems())
         polishTree(*child);
     item.ensurePolished();
