@@ -20,6 +20,43 @@ qreal sigmaOf(qreal blur) {
     return blur > 0 ? blur * 0.57735 + 0.5 : 0;
 }
 
+// The radius of the box blurs that, three times over, come close to a Gaussian of the
+// blur's spread.
+int boxRadiusOf(qreal blur) {
+    const qreal sigma = sigmaOf(blur);
+    return static_cast<int>(std::lround((std::sqrt(4.0 * sigma * sigma + 1.0) - 1.0) / 2.0));
+}
+
+// The rounded corners' radius the box is drawn with: no more than half its sides.
+qreal cornerOf(QSize size, qreal inset, qreal cornerRadius) {
+    return std::max<qreal>(0, std::min({cornerRadius, size.width() / 2.0 - inset, size.height() / 2.0 - inset}));
+}
+
+// Where, along one axis `length` long, each stretch of the image is drawn. The outer
+// `edge` lines on each side differ from line to line (the corners, the fall-off near
+// them); everything between is the same line, so the image keeps three of those lines
+// (a smooth filter reads a line's neighbours too) and the middle stretches its centre one.
+struct Span {
+    qreal target0, target1, source0, source1;
+};
+
+std::vector<Span> spansOf(int length, int edge, int& imageLength) {
+    const int kept = 2 * edge + 3;
+    if (length <= kept) {
+        imageLength = length;
+        return {{0, qreal(length), 0, qreal(length)}};
+    }
+    imageLength = kept;
+    const qreal side = edge + 1;
+    return {{0, side, 0, side},
+            {side, length - side, side, side + 1},
+            {length - side, qreal(length), kept - side, qreal(kept)}};
+}
+
+qreal mapped(const Span& span, qreal at) {
+    return span.source0 + (at - span.target0) * (span.source1 - span.source0) / (span.target1 - span.target0);
+}
+
 // One pass of a running-sum box blur along rows (or columns) of an alpha plane.
 void boxBlur(std::vector<float>& plane, int width, int height, int radius, bool rows) {
     const int lines = rows ? height : width;
@@ -122,7 +159,7 @@ QImage BoxShadow::render(QSize size, qreal inset, qreal cornerRadius, qreal blur
         QPainter painter(&shape);
         painter.setRenderHint(QPainter::Antialiasing);
         const QRectF box = QRectF(QPointF(0, 0), QSizeF(size)).adjusted(inset, inset, -inset, -inset);
-        const qreal radius = std::min({cornerRadius, box.width() / 2, box.height() / 2});
+        const qreal radius = cornerOf(size, inset, cornerRadius);
         QPainterPath path;
         path.addRoundedRect(box, radius, radius);
         painter.fillPath(path, Qt::black);
@@ -136,8 +173,7 @@ QImage BoxShadow::render(QSize size, qreal inset, qreal cornerRadius, qreal blur
             alpha[static_cast<std::size_t>(y * width + x)] = static_cast<float>(qAlpha(row[x])) / 255.0f;
     }
     // Three box blurs come close to a Gaussian of the same spread.
-    const qreal sigma = sigmaOf(blur);
-    const int radius = static_cast<int>(std::lround((std::sqrt(4.0 * sigma * sigma + 1.0) - 1.0) / 2.0));
+    const int radius = boxRadiusOf(blur);
     if (radius > 0) {
         for (int pass = 0; pass < 3; ++pass) {
             boxBlur(alpha, width, height, radius, true);
@@ -173,48 +209,72 @@ QImage BoxShadow::shared(QSize size, qreal inset, qreal cornerRadius, qreal blur
     return image;
 }
 
+BoxShadow::Layout BoxShadow::layout(QSize size, qreal inset, qreal cornerRadius, qreal blur,
+                                    const QRectF& covered) {
+    Layout layout;
+    if (size.isEmpty())
+        return layout;
+    // A line is the straight part's once the blur, three passes of its radius, no longer
+    // reaches the corner's curve.
+    const int edge = static_cast<int>(std::ceil(inset + cornerOf(size, inset, cornerRadius))) + 3 * boxRadiusOf(blur);
+    int imageWidth = 0;
+    int imageHeight = 0;
+    const std::vector<Span> columns = spansOf(size.width(), edge, imageWidth);
+    const std::vector<Span> rows = spansOf(size.height(), edge, imageHeight);
+    layout.imageSize = QSize(imageWidth, imageHeight);
+    const QRectF whole(QPointF(0, 0), QSizeF(size));
+    const QRectF hole = covered.intersected(whole).toAlignedRect().intersected(whole.toRect());
+    for (const Span& row : rows) {
+        for (const Span& column : columns) {
+            const QRectF cell(QPointF(column.target0, row.target0), QPointF(column.target1, row.target1));
+            const QRectF inside = cell.intersected(hole);
+            // The cell less the hole: the bands above and below it, and left and right of it.
+            const std::vector<QRectF> pieces = inside.isEmpty()
+                ? std::vector<QRectF>{cell}
+                : std::vector<QRectF>{{QPointF(cell.left(), cell.top()), QPointF(cell.right(), inside.top())},
+                                      {QPointF(cell.left(), inside.bottom()), QPointF(cell.right(), cell.bottom())},
+                                      {QPointF(cell.left(), inside.top()), QPointF(inside.left(), inside.bottom())},
+                                      {QPointF(inside.right(), inside.top()), QPointF(cell.right(), inside.bottom())}};
+            for (const QRectF& piece : pieces) {
+                if (piece.isEmpty())
+                    continue;
+                layout.parts.push_back({piece, QRectF(QPointF(mapped(column, piece.left()), mapped(row, piece.top())),
+                                                      QPointF(mapped(column, piece.right()), mapped(row, piece.bottom())))});
+            }
+        }
+    }
+    return layout;
+}
+
 QSGNode* BoxShadow::updatePaintNode(QSGNode* old, UpdatePaintNodeData*) {
     if (!m_stale && old)
         return old;
     m_stale = false;
     delete old;  // and the texture it owns
     const QSize size(static_cast<int>(std::ceil(width())), static_cast<int>(std::ceil(height())));
-    const QImage image = shared(size, m_inset, m_cornerRadius, m_blur, m_color);
-    if (image.isNull())
+    const Layout layout = BoxShadow::layout(size, m_inset, m_cornerRadius, m_blur, m_covered);
+    const QImage image = shared(layout.imageSize, m_inset, m_cornerRadius, m_blur, m_color);
+    if (image.isNull() || layout.parts.empty())
         return nullptr;
     // The texture shares the cached image's pixels (implicit sharing); only a backend
     // that uploads to the GPU makes a copy, there.
     QSGTexture* texture = window()->createTextureFromImage(image);
-    const QRectF whole(QPointF(0, 0), QSizeF(size));
-    const QRectF hole = m_covered.intersected(whole).toAlignedRect().intersected(whole.toRect());
-    // Without a hole, the whole picture; with one, the four bands around it, each showing
-    // its own part of the same texture.
-    const std::vector<QRectF> parts = hole.isEmpty()
-        ? std::vector<QRectF>{whole}
-        : std::vector<QRectF>{{whole.left(), whole.top(), whole.width(), hole.top()},
-                              {whole.left(), hole.bottom(), whole.width(), whole.bottom() - hole.bottom()},
-                              {whole.left(), hole.top(), hole.left(), hole.height()},
-                              {hole.right(), hole.top(), whole.right() - hole.right(), hole.height()}};
     QSGNode* root = nullptr;
     bool owner = true;
-    for (const QRectF& part : parts) {
-        if (part.isEmpty())
-            continue;
+    for (const Part& part : layout.parts) {
         QSGImageNode* node = window()->createImageNode();
         // One of them deletes the texture, with itself.
         node->setOwnsTexture(owner);
         owner = false;
         node->setTexture(texture);
         node->setFiltering(QSGTexture::Linear);
-        node->setRect(part);
-        node->setSourceRect(part);
+        node->setRect(part.target);
+        node->setSourceRect(part.source);
         if (root == nullptr)
             root = node;
         else
             root->appendChildNode(node);
     }
-    if (root == nullptr)
-        delete texture;
     return root;
 }
 

@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QQuickItem>
 #include <QtQml/qqmlregistration.h>
+#include <vector>
 
 namespace kelo::components {
 
@@ -47,6 +48,21 @@ public:
     static constexpr qsizetype kSharedCacheBytes = 8 << 20;
     // How far past the box a shadow of this blur still shows.
     static qreal extent(qreal blur);
+
+    // How an item of `size` draws its shadow: from one image of `imageSize`, rendered as
+    // render() renders it, each target rectangle of the item from its source rectangle of
+    // the image, none inside `covered`. Along a straight edge a box shadow is the same at
+    // every point, so a long side is drawn from a few lines of the image, stretched: the
+    // image holds the corners only, and boxes of every length share it.
+    struct Part {
+        QRectF target;
+        QRectF source;
+    };
+    struct Layout {
+        QSize imageSize;
+        std::vector<Part> parts;
+    };
+    static Layout layout(QSize size, qreal inset, qreal cornerRadius, qreal blur, const QRectF& covered);
 
 signals:
     void changed();
