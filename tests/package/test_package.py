@@ -199,7 +199,12 @@ class InstalledPackageTest(unittest.TestCase):
                         host.kill()
                         self.fail(f"the clip's decoder never loaded: {host.communicate(timeout=15)[1]}")
                     time.sleep(0.05)
-                out, err = host.communicate("back\n", timeout=30)
+                try:
+                    out, err = host.communicate("back\n", timeout=30)
+                except subprocess.TimeoutExpired:
+                    host.kill()
+                    self.fail("the host did not leave within 30 s of \"back\"; it wrote:\n"
+                              + host.communicate(timeout=15)[1][-4000:])
             finally:
                 if host.poll() is None:
                     host.kill()
