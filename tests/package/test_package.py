@@ -199,12 +199,25 @@ class InstalledPackageTest(unittest.TestCase):
                         host.kill()
                         self.fail(f"the clip's decoder never loaded: {host.communicate(timeout=15)[1]}")
                     time.sleep(0.05)
-                try:
-                    out, err = host.communicate("back\n", timeout=30)
-                except subprocess.TimeoutExpired:
+                # The question opens its information sheet by itself half a second in, and
+                # a back with the sheet open closes the sheet: back again until the host
+                # leaves, as a person would.
+                deadline = time.monotonic() + 30
+                while host.poll() is None and time.monotonic() < deadline:
+                    try:
+                        host.stdin.write("back\n")
+                        host.stdin.flush()
+                    except BrokenPipeError:
+                        break  # it left between the two
+                    try:
+                        host.wait(timeout=2)
+                    except subprocess.TimeoutExpired:
+                        pass
+                if host.poll() is None:
                     host.kill()
-                    self.fail("the host did not leave within 30 s of \"back\"; it wrote:\n"
+                    self.fail("the host did not leave within 30 s of backs; it wrote:\n"
                               + host.communicate(timeout=15)[1][-4000:])
+                out, err = host.communicate(timeout=15)
             finally:
                 if host.poll() is None:
                     host.kill()
