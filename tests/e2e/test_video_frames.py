@@ -173,8 +173,8 @@ class VideoFramesTest(unittest.TestCase):
                                     "the clip did not play on when the app returned")
 
     def test_the_controls_over_a_playing_clip_are_drawn_where_they_stand(self):
-        # The top row and the playback bar are drawn from pictures of their own while a
-        # clip plays; each white button must still show where the control is, at its size.
+        # Over a playing clip, which redraws the window every frame, each white button
+        # still shows where its control is, at its size.
         sandbox.service("POST", "/api/v1/assessment_values", [{"user_id": USER, "assessment_values": {"10": "2"}}])
         with self.in_window() as e2e:
             host = e2e.host

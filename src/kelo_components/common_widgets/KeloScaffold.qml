@@ -25,10 +25,6 @@ Rectangle {
     property Component floatingActionButton: null
     // Where the top row stands; the stacked layout puts it higher.
     property real appBarTop: 48
-    // For a page that plays a clip, which redraws the screen every frame: the top row is
-    // drawn into a texture of its own, and each frame draws that one picture until the
-    // row changes. Not with the software renderer, which redraws only what changed.
-    property bool appBarLayered: false
 
     color: backgroundColor
     clip: true
@@ -48,25 +44,14 @@ Rectangle {
     }
 
     // Made before the content, so that screen readers and Tab meet the top row first; drawn
-    // over it. The row's texture spans the screen's width and as much above and below, for
-    // the shadows of what the row holds, and is drawn where it was made, pixel for pixel.
-    Item {
-        readonly property real margin: 24
-
-        y: root.appBarTop - margin
+    // over it.
+    Loader {
+        x: 24
+        y: root.appBarTop
         z: 1
-        width: root.width
-        height: appBar.height + 2 * margin
-        layer.enabled: root.appBarLayered && GraphicsInfo.api !== GraphicsInfo.Software
-
-        Loader {
-            id: appBar
-            x: parent.margin
-            y: parent.margin
-            width: root.width - 2 * parent.margin
-            active: root.appBar !== null
-            sourceComponent: root.appBar
-        }
+        width: root.width - 48
+        active: root.appBar !== null
+        sourceComponent: root.appBar
     }
 
     Item {

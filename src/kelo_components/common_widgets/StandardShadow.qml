@@ -22,24 +22,23 @@ Item {
     property bool forced: false
     // The box that casts it is opaque: what it covers of the shadow is left undrawn.
     property bool opaqueBox: false
-    // Past three standard deviations nothing shows.
-    readonly property real pad: Math.ceil((root.blur * 0.57735 + 0.5) * 3)
-    // How far past the box the shadow may draw, on any side.
-    readonly property real reach: pad + Math.max(Math.abs(offsetX), Math.abs(offsetY))
 
     visible: forced || !Theme.colors.hideDropShadow
 
     BoxShadow {
-        x: root.offsetX - root.pad
-        y: root.offsetY - root.pad
-        width: root.width + 2 * root.pad
-        height: root.height + 2 * root.pad
-        inset: root.pad
+        // Past three standard deviations nothing shows.
+        readonly property real pad: Math.ceil((root.blur * 0.57735 + 0.5) * 3)
+
+        x: root.offsetX - pad
+        y: root.offsetY - pad
+        width: root.width + 2 * pad
+        height: root.height + 2 * pad
+        inset: pad
         // The box, less its rounded corners: inside a corner of radius r, what lies
         // r (1 - 1/sqrt 2) in from both edges, and a pixel more that the box's edge blends.
         readonly property real cornerCut: root.cornerRadius * (1 - Math.SQRT1_2) + 1
         covered: root.opaqueBox
-                 ? Qt.rect(root.pad - root.offsetX + cornerCut, root.pad - root.offsetY + cornerCut,
+                 ? Qt.rect(pad - root.offsetX + cornerCut, pad - root.offsetY + cornerCut,
                            Math.max(0, root.width - 2 * cornerCut), Math.max(0, root.height - 2 * cornerCut))
                  : Qt.rect(0, 0, 0, 0)
         cornerRadius: root.cornerRadius

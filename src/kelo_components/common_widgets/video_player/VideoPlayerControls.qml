@@ -25,77 +25,59 @@ Item {
     implicitWidth: parent ? parent.width : 390
     implicitHeight: 135
 
-    // The bar sits under a playing clip, which redraws the screen every frame. Drawn into
-    // a texture of its own, it costs each frame one picture instead of its dozen shapes,
-    // and is drawn again only when it changes (a press, its icons). The texture reaches as
-    // far as the shadow does, and is drawn where it was made, pixel for pixel. The software
-    // renderer redraws only what changed, and draws text in a texture a shade apart: there
-    // it stays a plain item.
-    Item {
+    StandardShadow {
         anchors.fill: parent
-        anchors.margins: -shadow.reach
-        layer.enabled: GraphicsInfo.api !== GraphicsInfo.Software
+        kind: StandardShadow.Card
+        cornerRadius: bar.radius
+        opaqueBox: bar.color.a === 1
+    }
 
-        Item {
-            anchors.fill: parent
-            anchors.margins: shadow.reach
+    Rectangle {
+        id: bar
+        anchors.fill: parent
+        radius: Theme.mediumRadius
+        color: Theme.colors.keloBeige
+    }
 
-            StandardShadow {
-                id: shadow
-                anchors.fill: parent
-                kind: StandardShadow.Card
-                cornerRadius: bar.radius
-                opaqueBox: bar.color.a === 1
-            }
+    Item {
+        id: buttons
 
-            Rectangle {
-                id: bar
-                anchors.fill: parent
-                radius: Theme.mediumRadius
-                color: Theme.colors.keloBeige
-            }
+        // Evenly spread: the same space before, between and after the three buttons.
+        readonly property real gap: (width - previous.width - play.width - next.width) / 4
 
-            Item {
-                id: buttons
+        anchors.centerIn: parent
+        width: 250
+        height: play.height
 
-                // Evenly spread: the same space before, between and after the three buttons.
-                readonly property real gap: (width - previous.width - play.width - next.width) / 4
+        RoundedButton {
+            id: previous
+            x: buttons.gap
+            anchors.verticalCenter: parent.verticalCenter
+            size: 48
+            svg: "assets/previous_icon.svg"
+            name: "Previous"
+            doubleTapEnabled: root.doubleTapPreviousEnabled
+            onTap: root.tapPrevious()
+            onDoubleTap: root.doubleTapPrevious()
+        }
 
-                anchors.centerIn: parent
-                width: 250
-                height: play.height
+        RoundedButton {
+            id: play
+            x: previous.x + previous.width + buttons.gap
+            size: 96
+            svg: root.isPlaying ? "assets/pause_icon.svg" : "assets/play_icon.svg"
+            name: root.isPlaying ? "Pause" : "Play"
+            onTap: root.tapPlay()
+        }
 
-                RoundedButton {
-                    id: previous
-                    x: buttons.gap
-                    anchors.verticalCenter: parent.verticalCenter
-                    size: 48
-                    svg: "assets/previous_icon.svg"
-                    name: "Previous"
-                    doubleTapEnabled: root.doubleTapPreviousEnabled
-                    onTap: root.tapPrevious()
-                    onDoubleTap: root.doubleTapPrevious()
-                }
-
-                RoundedButton {
-                    id: play
-                    x: previous.x + previous.width + buttons.gap
-                    size: 96
-                    svg: root.isPlaying ? "assets/pause_icon.svg" : "assets/play_icon.svg"
-                    name: root.isPlaying ? "Pause" : "Play"
-                    onTap: root.tapPlay()
-                }
-
-                RoundedButton {
-                    id: next
-                    x: play.x + play.width + buttons.gap
-                    anchors.verticalCenter: parent.verticalCenter
-                    size: 48
-                    svg: "assets/next_icon.svg"
-                    name: "Next"
-                    onTap: root.tapForward()
-                }
-            }
+        RoundedButton {
+            id: next
+            x: play.x + play.width + buttons.gap
+            anchors.verticalCenter: parent.verticalCenter
+            size: 48
+            svg: "assets/next_icon.svg"
+            name: "Next"
+            onTap: root.tapForward()
         }
     }
 }

@@ -40,7 +40,6 @@ Item {
         foregroundColor: Theme.colors.prescriptionsBackground
         heightTop: 140
         contentTopPadding: 140
-        appBarLayered: true
         appBar: Component {
             Item {
                 id: bar

@@ -34,7 +34,6 @@ Item {
         foregroundColor: "white"
         heightTop: 120
         contentTopPadding: 120
-        appBarLayered: true
         appBar: Component {
             Item {
                 id: bar
