@@ -12,7 +12,7 @@ import Kelo.Components
 //         appBar: Component { Row { CustomBackButton {} } }
 //         Column { ... }
 //     }
-Rectangle {
+Item {
     id: root
 
     default property alias child: content.data
@@ -26,21 +26,38 @@ Rectangle {
     // Where the top row stands; the stacked layout puts it higher.
     property real appBarTop: 48
 
-    color: backgroundColor
     clip: true
+
+    // Software renderers pay for every pixel of every frame, and a playing clip redraws the
+    // whole window thirty times a second: under an opaque sheet the background is painted
+    // only where it shows, and the sheet blends only along its rounded edge.
+    Rectangle {
+        width: root.width
+        height: sheet.opaque ? Math.min(root.height, root.heightTop + sheet.cornerRadius) : root.height
+        color: root.backgroundColor
+    }
 
     Rectangle {
         id: sheet
 
         readonly property real cornerRadius: 20
+        readonly property bool opaque: color.a === 1
 
         x: 0
         y: root.heightTop
         width: root.width
-        // The lower corners are rounded too, out of sight below the screen's edge.
-        height: Math.max(0, root.height - root.heightTop) + cornerRadius
+        // Alone, the lower corners are rounded too, out of sight below the screen's edge.
+        height: opaque ? 2 * cornerRadius : Math.max(0, root.height - root.heightTop) + cornerRadius
         radius: cornerRadius
         color: Theme.colorOr(root.foregroundColor, "white")
+    }
+
+    Rectangle {
+        visible: sheet.opaque
+        y: sheet.y + sheet.cornerRadius
+        width: root.width
+        height: Math.max(0, root.height - y)
+        color: sheet.color
     }
 
     // Made before the content, so that screen readers and Tab meet the top row first; drawn
