@@ -3,7 +3,8 @@ import QtTest
 import Kelo.Components
 
 // Which presses of the circular buttons are taps: a quick second tap is a tap of its own
-// unless the button has a double-tap action, as the player's Previous may have.
+// unless the button has a double-tap action, as the player's Previous may have. Their icons
+// are rendered at the size they are drawn.
 Rectangle {
     id: root
     width: 390
@@ -70,6 +71,21 @@ Rectangle {
             mouseClick(button)
             tryCompare(button, "taps", 1)
             compare(button.doubleTaps, 0)
+        }
+
+        function test_an_icon_is_rendered_at_its_drawn_size_data() {
+            return [35, 48, 96].map(size => ({ tag: `${size} px`, size: size }))
+        }
+
+        // A larger rendering costs its texture's memory (and the device's pixel ratio again
+        // on top) and has to be filtered down on every frame.
+        function test_an_icon_is_rendered_at_its_drawn_size(data) {
+            const button = createTemporaryObject(info, root, { size: data.size })
+            const icon = button.contentItem
+            tryCompare(icon, "status", Image.Ready)
+            verify(icon.implicitWidth <= button.availableWidth && icon.implicitHeight <= button.availableHeight,
+                   `${icon.implicitWidth} x ${icon.implicitHeight} in ${button.availableWidth}`)
+            compare(Math.max(icon.implicitWidth, icon.implicitHeight), button.availableWidth)
         }
 
         function test_a_double_tap_on_each_player_control_data() {

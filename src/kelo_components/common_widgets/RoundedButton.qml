@@ -32,10 +32,11 @@ ButtonBase {
 
     contentItem: Image {
         source: root.source
-        sourceSize: Qt.size(Math.max(1, root.availableWidth) * 3, Math.max(1, root.availableHeight) * 3)
+        // Rendered at the size it is drawn (Qt multiplies in the screen's pixel ratio), so
+        // that it needs no mipmaps and can share the window's atlas.
+        sourceSize: Qt.size(Math.max(1, root.availableWidth), Math.max(1, root.availableHeight))
         fillMode: Image.PreserveAspectFit
         smooth: true
-        mipmap: true
     }
 
     background: Rectangle {

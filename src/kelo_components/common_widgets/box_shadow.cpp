@@ -257,8 +257,9 @@ QSGNode* BoxShadow::updatePaintNode(QSGNode* old, UpdatePaintNodeData*) {
     if (image.isNull() || layout.parts.empty())
         return nullptr;
     // The texture shares the cached image's pixels (implicit sharing); only a backend
-    // that uploads to the GPU makes a copy, there.
-    QSGTexture* texture = window()->createTextureFromImage(image);
+    // that uploads to the GPU makes a copy, there. In the window's atlas, a page's shadows
+    // and icons draw as few batches, since a texture of their own would each break one.
+    QSGTexture* texture = window()->createTextureFromImage(image, QQuickWindow::TextureCanUseAtlas);
     QSGNode* root = nullptr;
     bool owner = true;
     for (const Part& part : layout.parts) {
