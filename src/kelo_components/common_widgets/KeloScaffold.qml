@@ -46,12 +46,14 @@ Item {
         x: 0
         y: root.heightTop
         width: root.width
-        // Alone, the lower corners are rounded too, out of sight below the screen's edge.
+        // Opaque, only its rounded top; translucent, the whole sheet, whose lower corners
+        // are rounded too, out of sight below the screen's edge.
         height: opaque ? 2 * cornerRadius : Math.max(0, root.height - root.heightTop) + cornerRadius
         radius: cornerRadius
         color: Theme.colorOr(root.foregroundColor, "white")
     }
 
+    // The opaque sheet below its rounded top.
     Rectangle {
         visible: sheet.opaque
         y: sheet.y + sheet.cornerRadius
