@@ -9,7 +9,9 @@
 //
 // It speaks the part of `kelo_host --automation` that bench/startup.py uses to time the
 // module, with the host's own scene inspection: "event first-frame" once the window has
-// drawn, "ok" to the getResult, "ok <JSON>" with the texts shown to "texts", and "quit".
+// drawn, "ok" to the getResult, "ok <JSON>" with the texts shown to "texts", "ok" at the end
+// of the first frame that shows a text to "wait-drawn <timeout-ms> <text>" ("timeout" when
+// none does in time), and "quit".
 #include "line_io.h"
 #include "scene_inspector.h"
 #include "startup_protocol.h"
@@ -23,6 +25,7 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QTimer>
 #include <QVariantList>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -166,6 +169,22 @@ int main(int argc, char** argv) {
     });
     FloorList list(window);
     kelo::host::SceneInspector inspector(window);
+    QMetaObject::Connection waitingForFrame;
+    QTimer waitTimeout;
+    waitTimeout.setSingleShot(true);
+    const auto stopWaiting = [&](const char* reply) {
+        QObject::disconnect(std::exchange(waitingForFrame, {}));
+        waitTimeout.stop();
+        kelo::host::writeLine(reply);
+    };
+    QObject::connect(&waitTimeout, &QTimer::timeout, &app, [&] { stopWaiting("timeout"); });
+    const auto waitDrawn = [&](int timeoutMs, const QString& text) {
+        waitingForFrame = QObject::connect(&window, &QQuickWindow::frameSwapped, &app, [&, text] {
+            if (inspector.findText(text).item)
+                stopWaiting("ok");
+        });
+        waitTimeout.start(timeoutMs);
+    };
     kelo::host::LineReader input(
         0,
         [&](const std::string& line) {
@@ -175,6 +194,14 @@ int main(int argc, char** argv) {
                 list.show({QString::fromStdString(payload.at("apiBaseUrl").get<std::string>()),
                            QByteArray::fromStdString(payload.at("apiKey").get<std::string>()),
                            QString::fromStdString(payload.at("userId").get<std::string>())});
+            } else if (line.rfind("wait-drawn ", 0) == 0) {
+                const std::string args = line.substr(11);
+                const auto space = args.find(' ');
+                bool isNumber = false;
+                const int timeoutMs = QString::fromStdString(args.substr(0, space)).toInt(&isNumber);
+                if (space == std::string::npos || !isNumber)
+                    return kelo::host::writeLine("error usage wait-drawn <timeout-ms> <text>");
+                waitDrawn(timeoutMs, QString::fromStdString(args.substr(space + 1)));
             } else if (line == "texts") {
                 kelo::host::writeLine(textsReply(inspector));
             } else if (line == "quit") {

@@ -15,8 +15,9 @@ module's ratio to each floor.
 
 Then, against a sandbox started on a free port, the time from the host's "getResult"
 (starting page "assessments"), sent as soon as the first frame is drawn, to the first
-list drawn: kelo_host --automation is asked for its visible texts until a title of the
-list shows (each ask takes about a millisecond, so that is the resolution). Also printed:
+list drawn: kelo_host --automation is asked to answer at the end of the first frame that
+shows a title of the list ("wait-drawn"), so the time includes making that frame, not
+only the list's items. Also printed:
 the time from the process's start to that list, which is what the user waits for when
 the host opens the module on the list. The same for its floor, started in turns with the
 host: bench_floor_list, the same list from the same answers in a bare QML program, asked
@@ -78,9 +79,7 @@ def first_list(host_binary, sandbox, run):
         host.wait_event("first-frame")
         started = time.monotonic()
         host.get_result(payload)
-        while FIRST_LIST_TITLE not in host.texts():
-            if time.monotonic() - started > 20:
-                sys.exit("the assessments list never showed")
+        host.wait_drawn(FIRST_LIST_TITLE, timeout_ms=20000)
         shown = time.monotonic()
         return (shown - started) * 1000.0, (shown - launched) * 1000.0
 
