@@ -4,8 +4,10 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFontDatabase>
+#include <QGuiApplication>
 #include <QResource>
 #include <QSet>
+#include <QSignalBlocker>
 #include <utility>
 
 #ifdef KELO_HAVE_FONTCONFIG
@@ -23,6 +25,12 @@ void registerFont(const QString& path) {
     if (registered.contains(path))
         return;
     registered.insert(path);
+    // A face registered tells every window to lay out all its texts again before its next
+    // frame, with every font engine made so far dropped (fontDatabaseChanged): for the first
+    // screen, its whole list laid out twice. No text needs it: each face is registered
+    // before the first text that asks for it: the startup face before any text, the others
+    // as the first screen after the splash (which draws with the startup face) is made.
+    const QSignalBlocker unchangedTexts(qApp);
     const QResource resource(path);
     if (resource.isValid() && resource.compressionAlgorithm() == QResource::NoCompression) {
         // The resource lives as long as the process: the database may keep pointing at it.
