@@ -10,32 +10,40 @@ Item {
         id: standard
     }
 
-    LoadingFadingCircle {
+    // What the spinner draws, held still: each test sets the phase it draws.
+    FadingDots {
         id: splash
-        size: 80
+        x: 60
+        width: 80
+        height: 80
         color: "#F05449"
-        visible: false
     }
 
     TestCase {
         name: "LoadingFadingCircle"
         when: windowShown
 
-        function dots(spinner) {
+        // Each dot's centre as drawn, 0 at the top then clockwise, over the white window.
+        function drawnDots(spinner) {
+            waitForRendering(spinner)
+            const image = grabImage(spinner)
+            const size = spinner.width
+            const orbit = size / 2 - size * 0.15 / 2
             const found = []
-            for (let i = 0; i < spinner.children.length; ++i) {
-                const spoke = spinner.children[i]
-                if (spoke.children.length === 1)
-                    found.push(spoke.children[0])
+            for (let i = 0; i < 12; ++i) {
+                const angle = i * Math.PI / 6
+                const x = Math.round(size / 2 + orbit * Math.sin(angle))
+                const y = Math.round(size / 2 - orbit * Math.cos(angle))
+                found.push(image.pixel(x, y))
             }
             return found
         }
 
-        function brightest(spinner) {
-            const all = dots(spinner)
+        // The least green is the most of the spinner's red over white.
+        function brightest(dots) {
             let best = 0
-            for (let i = 1; i < all.length; ++i) {
-                if (all[i].opacity > all[best].opacity)
+            for (let i = 1; i < dots.length; ++i) {
+                if (dots[i].g < dots[best].g)
                     best = i
             }
             return best
@@ -46,22 +54,27 @@ Item {
             compare(standard.height, 50)
             compare(standard.color, Theme.colors.iconsColor)
             compare(standard.cycleDuration, 1200)
-            compare(dots(standard).length, 12)
         }
 
         function test_the_brightest_dot_moves_one_place_every_twelfth_of_a_cycle() {
             splash.phase = 0.25
-            const first = brightest(splash)
+            const first = brightest(drawnDots(splash))
+            compare(first, 0, "at a quarter cycle the top dot is brightest")
             splash.phase = 0.25 + 1 / 12
-            compare(brightest(splash), (first + 1) % 12)
+            compare(brightest(drawnDots(splash)), 1)
             splash.phase = 1.25
-            compare(brightest(splash), first, "one cycle brings it back")
+            compare(brightest(drawnDots(splash)), first, "one cycle brings it back")
         }
 
-        function test_dots_take_the_given_size_and_colour() {
-            const dot = dots(splash)[0]
-            fuzzyCompare(dot.width, 80 * 0.15, 0.001)
-            compare(dot.color, Qt.color("#F05449"))
+        function test_dots_are_drawn_in_the_given_colour_round_an_empty_middle() {
+            splash.phase = 0.25
+            const top = drawnDots(splash)[0]
+            fuzzyCompare(top.r, 0xF0 / 255, 0.01)
+            fuzzyCompare(top.g, 0x54 / 255, 0.01)
+            fuzzyCompare(top.b, 0x49 / 255, 0.01)
+            const across = drawnDots(splash)[6]
+            verify(across.g > 0.98, "the one across from it has faded out: " + across)
+            compare(grabImage(splash).pixel(40, 40), Qt.color("white"), "nothing in the middle")
         }
 
         function test_it_turns_while_shown() {
