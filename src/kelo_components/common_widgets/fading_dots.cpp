@@ -7,6 +7,19 @@
 
 namespace kelo::components {
 
+namespace {
+
+constexpr int kDots = 12;
+// A dot's width, of the circle's.
+constexpr qreal kDotShare = 0.15;
+
+// Dot `index` counts from the top, clockwise.
+qreal dotOpacity(int index, qreal phase) {
+    return (std::sin((phase - qreal(index) / kDots) * 2 * M_PI) + 1) / 2;
+}
+
+} // namespace
+
 FadingDots::FadingDots(QQuickItem* parent)
     : QQuickPaintedItem(parent) {
     setAntialiasing(true);
@@ -26,10 +39,6 @@ void FadingDots::setPhase(qreal phase) {
     m_phase = phase;
     update();
     emit phaseChanged();
-}
-
-qreal FadingDots::dotOpacity(int index, qreal phase) {
-    return (std::sin((phase - qreal(index) / kDots) * 2 * M_PI) + 1) / 2;
 }
 
 void FadingDots::paint(QPainter* painter) {

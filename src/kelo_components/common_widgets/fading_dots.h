@@ -9,8 +9,8 @@ namespace kelo::components {
 // Twelve dots round a circle, each as opaque as a sine of `phase` a twelfth of a cycle
 // after the one before it, so the brightest walks round once as `phase` goes from 0 to 1.
 // One painted item: a list of pictures shows one for each picture still loading, and
-// made of an item per dot (with a binding for each), the marks of a first list took
-// longer to make than the list.
+// made of an item per dot (with a binding for each), the six marks of a first list took a
+// third as long to make as the list, before its first frame.
 class FadingDots : public QQuickPaintedItem {
     Q_OBJECT
     QML_ELEMENT
@@ -18,19 +18,12 @@ class FadingDots : public QQuickPaintedItem {
     Q_PROPERTY(qreal phase READ phase WRITE setPhase NOTIFY phaseChanged)
 
 public:
-    static constexpr int kDots = 12;
-    // A dot's width, of the circle's.
-    static constexpr qreal kDotShare = 0.15;
-
     explicit FadingDots(QQuickItem* parent = nullptr);
 
     QColor color() const { return m_color; }
     void setColor(const QColor& color);
     qreal phase() const { return m_phase; }
     void setPhase(qreal phase);
-
-    // The opacity of dot `index` (0 at the top, then clockwise) at `phase`.
-    static qreal dotOpacity(int index, qreal phase);
 
     void paint(QPainter* painter) override;
 
