@@ -118,6 +118,17 @@ Item {
             TestHost.useNavigator(null)
         }
 
+        function test_a_covered_route_is_shut_to_every_button() {
+            stack.navigator.push(TestHost.unbuiltRoute("Opened"))
+            tryCompare(stack, "entering", 0)
+            const below = Array.prototype.find.call(stack.children, item => item.index === 0)
+            // Over the screen, which is drawn no longer once the new page is in.
+            const shut = Array.prototype.filter.call(below.children,
+                                                     item => item.acceptedButtons !== undefined && item.z > 0)
+            compare(shut.length, 1)
+            compare(shut[0].acceptedButtons, Qt.AllButtons)
+        }
+
         function test_a_route_with_a_built_screen_draws_that_screen() {
             stack.navigator.push(Routes.splashPage())
             tryVerify(() => visibleTexts(stack, []).indexOf("Powered by") >= 0)

@@ -18,6 +18,10 @@ FocusScope {
     property Navigator navigator: null
     // Pages sliding in right now; the page they cover stays drawn until they are in.
     property int entering: 0
+    // Qt.AllButtons, read through an int: a binding on a flags property is left to the
+    // interpreter, and the interpreter's first lookup of a Qt enum sets up the table of all
+    // of Qt's enums, about a millisecond before the first screen shows.
+    readonly property int allButtons: 0x07ffffff
 
     clip: true
 
@@ -82,7 +86,7 @@ FocusScope {
                 anchors.fill: parent
                 z: 1
                 visible: !holder.isTop
-                acceptedButtons: Qt.AllButtons
+                acceptedButtons: stack.allButtons
                 onWheel: wheel => wheel.accepted = true
             }
 
