@@ -20,7 +20,7 @@ FocusScope {
     property int entering: 0
     // Qt.AllButtons, read through an int: a binding on a flags property is left to the
     // interpreter, and the interpreter's first lookup of a Qt enum sets up the table of all
-    // of Qt's enums, about a millisecond before the first screen shows.
+    // of Qt's enums while the first screen is made (0.7 and 2.8 ms in two runs in turns).
     readonly property int allButtons: 0x07ffffff
 
     clip: true
