@@ -177,8 +177,12 @@ class InstalledPackageTest(unittest.TestCase):
         # The host and the package at the same paths inside the root: the host's run path
         # names the package's library folder.
         inside = os.path.join(root, "kelo-host")
-        as_root("rm", "-rf", inside, os.path.join(root, prefix.lstrip("/")))
-        as_root("mkdir", "-p", inside, os.path.join(root, os.path.dirname(prefix).lstrip("/")))
+        # The root outlives the run, kept in the build folder; the copies must not, or each
+        # run leaves a package's worth of disk behind in it.
+        copied = os.path.join(root, scratch.lstrip("/"))
+        self.addCleanup(as_root, "rm", "-rf", inside, copied)
+        as_root("rm", "-rf", inside, copied)
+        as_root("mkdir", "-p", inside, os.path.dirname(os.path.join(root, prefix.lstrip("/"))))
         as_root("cp", "-a", prefix, os.path.join(root, prefix.lstrip("/")))
         as_root("cp", c_host, os.path.join(inside, "c_host"))
         with Sandbox(SANDBOX) as sandbox:
