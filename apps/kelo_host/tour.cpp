@@ -14,6 +14,7 @@
 #include <QGuiApplication>
 #include <QRegularExpression>
 #include <QSaveFile>
+#include <QTemporaryDir>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -294,6 +295,17 @@ int runTour(const TourOptions& options) {
     const auto silent = startSandbox(*content, sandbox::FaultRule::Kind::silent);
     if (!failing || !silent)
         return 2;
+
+    // Caches of its own per run: its sandboxes stand on ports that an earlier run, of another
+    // build with other media, may have used, and the module serves a picture it has fetched
+    // once from the device from then on, so a shared cache could put an old picture under an
+    // exercise's name.
+    QTemporaryDir caches;
+    if (!caches.isValid()) {
+        std::fprintf(stderr, "kelo_host: cannot create a cache folder: %s\n", qPrintable(caches.errorString()));
+        return 2;
+    }
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(caches.path()));
 
     // A user of its own per run and size, so a long-running service starts every screen
     // afresh and the second walk does not meet the answers of the first.
