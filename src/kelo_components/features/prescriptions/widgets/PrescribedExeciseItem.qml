@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Shapes
 import Kelo.Components
 
 // One exercise of the prescriptions list: a rounded square picture, cropped to fill it,
@@ -11,8 +10,7 @@ Item {
 
     property string title
     property string imageUrl
-    // What the tile stands on. The picture's corners are rounded by painting over them in
-    // this colour: a mask would need shader effects, which not every renderer has.
+    // What the tile stands on, and the colour its picture's corners are painted over in.
     property color surfaceColor: Theme.colorOr(Theme.colors.prescriptionsBackground, "white")
     readonly property real tileSize: 150
     readonly property real radius: Theme.mediumRadius
@@ -35,38 +33,10 @@ Item {
             fit: Image.PreserveAspectCrop
         }
 
-        Shape {
+        CornerMask {
             anchors.fill: parent
-            antialiasing: true
-
-            ShapePath {
-                readonly property real r: root.radius
-                readonly property real w: tile.width
-                readonly property real h: tile.height
-
-                strokeColor: "transparent"
-                fillColor: root.surfaceColor
-
-                PathMove { x: 0; y: 0 }
-                PathLine { x: 0; y: root.radius }
-                PathArc { x: root.radius; y: 0; radiusX: root.radius; radiusY: root.radius }
-                PathLine { x: 0; y: 0 }
-
-                PathMove { x: tile.width; y: 0 }
-                PathLine { x: tile.width - root.radius; y: 0 }
-                PathArc { x: tile.width; y: root.radius; radiusX: root.radius; radiusY: root.radius }
-                PathLine { x: tile.width; y: 0 }
-
-                PathMove { x: tile.width; y: tile.height }
-                PathLine { x: tile.width; y: tile.height - root.radius }
-                PathArc { x: tile.width - root.radius; y: tile.height; radiusX: root.radius; radiusY: root.radius }
-                PathLine { x: tile.width; y: tile.height }
-
-                PathMove { x: 0; y: tile.height }
-                PathLine { x: root.radius; y: tile.height }
-                PathArc { x: 0; y: tile.height - root.radius; radiusX: root.radius; radiusY: root.radius }
-                PathLine { x: 0; y: tile.height }
-            }
+            radius: root.radius
+            color: root.surfaceColor
         }
 
         Rectangle {
