@@ -40,6 +40,9 @@ public:
     void back() override;
     void quit() override;
 
+    // Whether a picture shown is still on its way.
+    bool picturesLoading() const { return !m_scene.loadingPictures().empty(); }
+
 private:
     ModuleHost& m_module;
     SceneInspector m_scene;

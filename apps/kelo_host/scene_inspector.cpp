@@ -6,6 +6,7 @@
 #include <QMouseEvent>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QUrl>
 #include <algorithm>
 #include <cmath>
 
@@ -286,6 +287,16 @@ std::vector<SceneInspector::Found> SceneInspector::videos() const {
     std::erase_if(found, [](const Found& video) { return video.sceneRect.isEmpty(); });
     std::stable_sort(found.begin(), found.end(), readingOrder);
     return found;
+}
+
+std::vector<SceneInspector::Found> SceneInspector::loadingPictures() const {
+    // QQuickImageBase::Loading, read through the property: the type is not public.
+    constexpr int loading = 2;
+    return collect([](QQuickItem& item) -> std::optional<QString> {
+        if (!item.inherits("QQuickImageBase") || item.property("status").toInt() != loading)
+            return std::nullopt;
+        return item.property("source").toUrl().toString();
+    });
 }
 
 std::vector<SceneInspector::TouchArea> SceneInspector::touchAreas() const {

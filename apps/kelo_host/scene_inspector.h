@@ -38,6 +38,8 @@ public:
     // output fitting a clip of another shape leaves bars beside it), less what is clipped
     // away; an output that has no frame yet counts whole.
     std::vector<Found> videos() const;
+    // Visible pictures still on their way (Image.Loading), each with its address.
+    std::vector<Found> loadingPictures() const;
 
     // A control a finger presses: its drawn rectangle whole, the part of it not clipped
     // away, and the scene bounding box of what takes its presses, less what clipping

@@ -10,11 +10,13 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -28,8 +30,12 @@ namespace {
 
 // What the route stack draws for a route whose screen does not exist.
 constexpr char kPlaceholderText[] = "This screen is on its way.";
-// Before a shot: page transitions take 220 ms, and images arrive asynchronously.
+// Before a shot: page transitions take 220 ms, and images arrive asynchronously. A shot
+// then waits for the pictures shown to arrive, up to a limit: a run's caches start empty,
+// and a loading mark caught in a picture says nothing of the screen.
 constexpr char kSettleCommand[] = "sleep 400";
+constexpr int kPictureWaitMs = 5000;
+constexpr int kPictureCheckMs = 50;
 
 struct ScriptLine {
     int number = 0;
@@ -140,7 +146,7 @@ bool writeContactSheet(const QDir& directory, const std::vector<ShotPictures>& s
 }
 
 // Plays the script one line at a time: each command must answer "ok"; a shot settles,
-// checks for the placeholder and saves the window as NAME + suffix.
+// waits for its pictures, checks for the placeholder and saves the window as NAME + suffix.
 class TourRunner {
 public:
     TourRunner(ModuleTarget& target, platform::Clock& clock, QDir directory, std::vector<ScriptLine> script,
@@ -190,10 +196,22 @@ private:
             return;
         if (line != "ok" && !line.starts_with("ok "))
             return fail(line);
-        if (m_pendingShot && !takeShot())
-            return;
         // Not from inside the session's reply.
+        if (m_pendingShot) {
+            m_pictureWait.start();
+            QMetaObject::invokeMethod(qApp, [this] { shootOncePicturesArrive(); }, Qt::QueuedConnection);
+            return;
+        }
         QMetaObject::invokeMethod(qApp, [this] { next(); }, Qt::QueuedConnection);
+    }
+
+    void shootOncePicturesArrive() {
+        if (m_target.picturesLoading() && m_pictureWait.elapsed() < kPictureWaitMs) {
+            QTimer::singleShot(kPictureCheckMs, qApp, [this] { shootOncePicturesArrive(); });
+            return;
+        }
+        if (takeShot())
+            next();
     }
 
     bool takeShot() {
@@ -236,6 +254,7 @@ private:
     const ScriptLine* m_current = nullptr;
     QString m_section;
     std::optional<Shot> m_pendingShot;
+    QElapsedTimer m_pictureWait;
     std::set<QString> m_names;
     std::vector<std::pair<Shot, QString>> m_shots;
 };

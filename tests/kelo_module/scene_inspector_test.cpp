@@ -4,6 +4,8 @@
 #include <QElapsedTimer>
 #include <QQmlComponent>
 #include <QQmlEngine>
+#include <QQuickAsyncImageProvider>
+#include <QQuickImageProvider>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <gtest/gtest.h>
@@ -251,6 +253,71 @@ TEST_F(SceneInspectorTest, DraggingASliderMovesItsValue) {
     ASSERT_EQ(sliders.size(), 1u);
     ASSERT_TRUE(inspector.dragSlider(*sliders[0].item, 7.5));
     EXPECT_NEAR(window->property("sliderValue").toDouble(), 7.5, 0.1);
+}
+
+// Pictures from two providers: "ready" answers at once, "never" keeps its answer until
+// the engine gives up on it.
+class NeverAnswered final : public QQuickImageResponse {
+public:
+    QQuickTextureFactory* textureFactory() const override { return nullptr; }
+    void cancel() override { emit finished(); }
+};
+
+class NeverArrives final : public QQuickAsyncImageProvider {
+public:
+    QQuickImageResponse* requestImageResponse(const QString&, const QSize&) override { return new NeverAnswered; }
+};
+
+class ArrivesAtOnce final : public QQuickImageProvider {
+public:
+    ArrivesAtOnce()
+        : QQuickImageProvider(QQuickImageProvider::Image) {}
+    QImage requestImage(const QString&, QSize* size, const QSize&) override {
+        QImage image(8, 8, QImage::Format_RGB32);
+        image.fill(Qt::red);
+        *size = image.size();
+        return image;
+    }
+};
+
+const char* const pictures = R"(
+import QtQuick
+
+Window {
+    width: 200
+    height: 200
+    visible: true
+    property alias arrived: arrived.status
+
+    Image { id: arrived; width: 20; height: 20; source: "image://ready/shown" }
+    Image { x: 30; width: 20; height: 20; source: "image://never/shown" }
+    Image { x: 60; width: 20; height: 20; source: "image://never/hidden"; visible: false }
+    Item {
+        x: 90; width: 20; height: 20; clip: true
+        Image { y: 40; width: 20; height: 20; source: "image://never/clipped" }
+    }
+}
+)";
+
+TEST(ScenePicturesTest, OnlyPicturesShownThatAreStillOnTheirWayAreLoading) {
+    QQmlEngine engine;
+    engine.addImageProvider("ready", new ArrivesAtOnce);
+    engine.addImageProvider("never", new NeverArrives);
+    QQmlComponent component(&engine);
+    component.setData(pictures, QUrl("qrc:/pictures.qml"));
+    std::unique_ptr<QQuickWindow> window(qobject_cast<QQuickWindow*>(component.create()));
+    ASSERT_NE(window, nullptr) << component.errorString().toStdString();
+    QElapsedTimer waited;
+    waited.start();
+    const int ready = 1; // Image.Ready
+    while (window->property("arrived").toInt() != ready && waited.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    ASSERT_EQ(window->property("arrived").toInt(), ready);
+
+    QStringList loading;
+    for (const auto& found : SceneInspector(*window).loadingPictures())
+        loading << found.text;
+    EXPECT_EQ(loading, QStringList{"image://never/shown"});
 }
 
 } // namespace
